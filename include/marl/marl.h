@@ -1,0 +1,17 @@
+// Everything a host needs: the command base, every command family and the model they edit.
+#ifndef MARL_MARL_H
+#define MARL_MARL_H
+
+#include <marl/command/command.h>
+#include <marl/model/attr_base.h>
+#include <marl/model/feature.h>
+#include <marl/model/genetic_code.h>
+#include <marl/model/residue.h>
+#include <marl/model/selection.h>
+#include <marl/model/sequence.h>
+#include <marl/model/signal.h>
+#include <marl/model/types.h>
+#include <marl/sequence/sequence_property_commands.h>
+#include <marl/util/compare_no_case.h>
+
+#endif

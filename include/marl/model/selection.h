@@ -1,0 +1,57 @@
+// The selection of an alignment: cells chosen as (row, start column, length) entries.
+//
+// Entries stay sorted by (row, start) and no two entries of a row share a column: overlapping
+// entries merge, touching ones stay apart. There is no non-const element access, so the order
+// always holds and queries binary-search.
+#ifndef MARL_MODEL_SELECTION_H
+#define MARL_MODEL_SELECTION_H
+
+#include <cstddef>
+#include <vector>
+
+namespace Marl {
+
+class Selection {
+public:
+    struct Entry {
+        unsigned row, start, length;
+        Entry() : row(0), start(0), length(0) {}
+        Entry(unsigned entryRow, unsigned entryStart, unsigned entryLength)
+            : row(entryRow), start(entryStart), length(entryLength) {}
+        bool operator==(Entry const& other) const
+        {
+            return row == other.row && start == other.start && length == other.length;
+        }
+        bool operator!=(Entry const& other) const { return !(*this == other); }
+    };
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    // Checked access: std::out_of_range past the end.
+    Entry const& operator[](std::size_t index) const { return entry(index); }
+    Entry const& entry(std::size_t index) const;
+
+    // True when some entry of row shares a column with [start, start+length). O(log E + e_row).
+    bool isSelected(unsigned start, unsigned length, unsigned row) const;
+    // Adds the cells, merging entries they overlap. length 0 is ignored. O(E).
+    void add(unsigned start, unsigned length, unsigned row);
+    // Removes the cells: entries inside go, entries across are trimmed or split. O(E).
+    void remove(unsigned start, unsigned length, unsigned row);
+    // Shifts and shrinks row's entries for count columns deleted at column. O(E).
+    void adjustForDeletion(unsigned column, unsigned count, unsigned row);
+    // Shifts and grows row's entries for count columns inserted at column. O(E).
+    void adjustForInsertion(unsigned column, unsigned count, unsigned row);
+    void clear() { entries_.clear(); }
+    // The positions of row's entries in the list. O(log E + e_row).
+    void indexesOfRow(unsigned row, std::vector<unsigned>& out) const;
+
+    bool operator==(Selection const& other) const { return entries_ == other.entries_; }
+    bool operator!=(Selection const& other) const { return !(*this == other); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+} // namespace Marl
+
+#endif

@@ -1,0 +1,65 @@
+// Test helpers for commands on one sequence: a text of a sequence's whole observable state, a
+// contract target holding a sequence, and an observer that counts notifications.
+#ifndef MARL_TESTS_SUPPORT_SEQUENCE_TARGET_H
+#define MARL_TESTS_SUPPORT_SEQUENCE_TARGET_H
+
+#include "support/command_contract.h"
+
+#include <marl/model/sequence.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace marltest {
+
+// Name, id, strings, kind, code, residues with attributes, features, references, annotations.
+std::string sequenceState(Marl::Sequence const& sequence);
+
+class SequenceTarget : public ContractTarget {
+public:
+    explicit SequenceTarget(boost::shared_ptr<Marl::Sequence> sequence) : sequence_(std::move(sequence)) {}
+    unsigned descriptor() const override { return descriptor_; }
+    std::string state() const override { return sequence_ ? sequenceState(*sequence_) : std::string("<gone>"); }
+    void destroy() override { sequence_.reset(); }
+    Marl::Sequence& sequence() { return *sequence_; }
+
+private:
+    boost::shared_ptr<Marl::Sequence> sequence_;
+    unsigned descriptor_ = sequence_->getDescriptor();
+};
+
+// A DNA sequence "ACGTACGT" named "seq1" with id "gb|X1|seq1", description, comment and locus.
+boost::shared_ptr<Marl::NASequence> makeDnaSequence();
+// A contract target holding makeDnaSequence().
+std::unique_ptr<ContractTarget> dnaTarget();
+
+// Counts notifications of any signal of a sequence it is attached to.
+struct SequenceCounter : Marl::Observer<Marl::Sequence> {
+    int count = 0;
+    void update(Marl::Sequence&) override { ++count; }
+};
+
+// Counters attached to each signal of one sequence for as long as the object lives.
+class SequenceSignals {
+public:
+    explicit SequenceSignals(Marl::Sequence& sequence);
+    SequenceSignals(SequenceSignals const&) = delete;
+    SequenceSignals& operator=(SequenceSignals const&) = delete;
+    ~SequenceSignals();
+    // "name=1 properties=0 ..." for the signals that fired, in a fixed order; "" when none.
+    std::string fired() const;
+
+private:
+    struct ItemCounter;
+    Marl::Sequence& sequence_;
+    SequenceCounter sequenceChanged_, nameChanged_, propertiesChanged_, moleculeChanged_;
+    std::unique_ptr<ItemCounter> features_;
+    std::unique_ptr<ItemCounter> references_;
+};
+
+} // namespace marltest
+
+#endif
