@@ -1,0 +1,139 @@
+// A multiple sequence alignment: member sequences, their gap layout, the selection and the
+// fixed blocks. No operation here notifies a signal: callers notify.
+//
+// Invariants kept by every operation: each row holds a distinct non-null sequence; the layout
+// has one segment per row whose residue count equals the sequence's size; selection entries are
+// sorted, in range and non-overlapping; each member's own selection is the projection of the
+// alignment's; stored fixed blocks are valid; no row is longer than SeqAlign::kMaxTotalLength.
+// Every check runs before the first change.
+#ifndef MARL_MODEL_ALIGNMENT_H
+#define MARL_MODEL_ALIGNMENT_H
+
+#include <marl/model/attr_base.h>
+#include <marl/model/fixed_block.h>
+#include <marl/model/selection.h>
+#include <marl/model/seq_align.h>
+#include <marl/model/sequence.h>
+#include <marl/model/signal.h>
+#include <marl/model/types.h>
+
+#include <boost/any.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+namespace Marl {
+
+class Alignment : public AttrBase {
+public:
+    class Delta;
+    static const unsigned kAppend = 0xFFFFFFFFu;
+
+    Alignment(Alignment const&) = delete;              // a copy would share the descriptor
+    Alignment& operator=(Alignment const&) = delete;
+    ~Alignment() override;
+
+    static boost::shared_ptr<Alignment> create();
+    // The live alignment of a descriptor, or null. O(1)
+    static boost::shared_ptr<Alignment> getInstance(unsigned descriptor);
+    unsigned getDescriptor() const { return descriptor_; }
+
+    // Read directly; written through the operations below (batchUpdate and insertionRow
+    // directly).
+    Selection selection;
+    std::vector<FixedBlock> fixedBlocks;
+    SeqAlign layout;
+    std::string treeString;
+    bool batchUpdate = false;
+    unsigned insertionRow = kAppend;
+
+    Signal<Alignment> alignmentChanged, moleculeChanged;
+
+    unsigned size() const;
+    bool empty() const;
+    // Null past the end. O(1)
+    boost::shared_ptr<Sequence> getSequence(unsigned row) const;
+    bool getSequence(boost::shared_ptr<Sequence>& out, unsigned row) const;
+    // The row of the sequence with this descriptor, or -1. O(R)
+    int getIndexForDescriptor(unsigned descriptor) const;
+    // The OR of the rows' molecules (3 for a nucleic row whose molecule is unset); 0 when empty.
+    MoleculeType getMolecule() const;
+    // Residues plus gaps of a row; 0 for a missing row. O(1)
+    unsigned getTotalLength(unsigned row) const;
+    // The residue in a cell; null for a gap, past the end, or a missing row. O(log g)
+    Residue const* getResidue(unsigned row, unsigned column) const;
+    // Writes the row text: residue codes and '-' for gaps, to the total length (or to the last
+    // residue with stopAtLastResidue). False and empty text for a missing row. O(L)
+    bool align(std::vector<char>& text, unsigned row, bool stopAtLastResidue) const;
+
+    // Inserts a sequence at min(row, size()) with no gaps, padded with trailing gaps to the
+    // widest row when padToWidth. A null or member sequence is ignored.
+    void insertSequence(boost::shared_ptr<Sequence> const& sequence, unsigned row, bool padToWidth);
+    // Removes rows [row, min(row+count, size())).
+    void erase(unsigned row, unsigned count);
+    // Removes one row; std::out_of_range for a missing row.
+    boost::shared_ptr<Delta> cut(unsigned row);
+    // Removes the residues and gap columns of [start, start+length) of a row.
+    boost::shared_ptr<Delta> cut(unsigned start, unsigned length, unsigned row);
+    // Inserts text at a column (clamped to the row's length): gap bytes become gap columns,
+    // other bytes residues; spaces, control bytes and chain breaks are skipped.
+    boost::shared_ptr<Delta> insert(unsigned column, std::string const& text, unsigned row);
+    // Inserts deep copies of the source's rows at min(row, size()).
+    boost::shared_ptr<Delta> insert(Alignment const& source, unsigned row);
+    // Moves a row so that it ends at to; std::out_of_range for a missing row.
+    boost::shared_ptr<Delta> move(unsigned from, unsigned to);
+    // Puts back what a token's edit changed; a token already undone does nothing, one that no
+    // longer applies throws std::invalid_argument with no change.
+    void undo(Delta const& delta);
+
+    // Gap edits of one row in front of residue index, with the row's selection adjusted.
+    // O(log g + g + e_row)
+    unsigned insertGap(unsigned index, unsigned count, unsigned row);
+    unsigned removeGap(unsigned index, unsigned count, unsigned row);
+
+    // Row r takes layout[r] when its residue count fits; other rows keep theirs. O(R)
+    void assign(SeqAlign const& layout);
+    // Lays a row text's gaps over a row whose residue count matches its non-gap bytes.
+    bool parseGaps(char const* text, unsigned length, unsigned row);
+    // syncLengths, then removeTrailingGaps, then refreshes the projections.
+    void sync();
+    // Pads every row with trailing gaps to the widest row.
+    void syncLengths();
+
+    // Selection edits; refresh true recomputes the members' projections now.
+    void addSelection(unsigned start, unsigned length, unsigned row, bool refresh, boost::any const&);
+    void removeSelection(unsigned start, unsigned length, unsigned row, bool refresh, boost::any const&);
+    void clearSelection(bool refresh, boost::any const&);
+    bool isSelected(unsigned start, unsigned length, unsigned row) const;
+    void getSelectionIndexes(unsigned row, std::vector<unsigned>& indexes) const;
+    void refreshSequenceSelections();
+    void setTreeString(std::string const& tree) { treeString = tree; }
+
+    // Fixed blocks. Overlaps are allowed; queries take the first match in list order.
+    void addFixedBlocks(std::vector<FixedBlock> const& blocks, bool replace);
+    void setFixedBlocks(std::vector<FixedBlock> const& blocks);
+    void clearFixedBlocks();
+    void sortFixedBlocks();
+    void unfixBlock(FixedBlock const& block);
+    // The first block containing the cell; std::out_of_range when there is none.
+    FixedBlock getFixedBlock(unsigned row, unsigned column) const;
+    bool hasFixedBlock(unsigned row) const;
+    bool isInFixedBlock(unsigned row, unsigned column) const;
+    // The largest endColumn among the blocks spanning row; false when none does.
+    bool getLastFixedPos(unsigned row, unsigned& column) const;
+    // Moves by count the blocks meeting rows [first, last] that start right of column.
+    void adjustFixedBlocks(int column, int count, int first, int last);
+    // Grows [first, last] by the rows of every block meeting it that is not wholly left of
+    // column, until stable; (-1, -1) for a refused range. O(B^2)
+    void getDimForDisturbedAlignment(int& first, int& last, unsigned column) const;
+
+private:
+    Alignment();
+    unsigned descriptor_;
+    std::vector<boost::shared_ptr<Sequence> > rows_;
+};
+
+} // namespace Marl
+
+#endif

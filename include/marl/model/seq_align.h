@@ -1,0 +1,89 @@
+// The gap layout of an alignment: one segment per row, each a run-length list of gap runs with
+// prefix sums, shared copy-on-write at two levels (chunks of rows, then segments) so that a
+// whole-layout copy costs O(R/256) and keeps alive only what later edits replace.
+//
+// Run (p, g) is g gaps in front of residue p; p == n means trailing gaps. Column <-> residue
+// conversions binary-search the runs: O(log g).
+#ifndef MARL_MODEL_SEQ_ALIGN_H
+#define MARL_MODEL_SEQ_ALIGN_H
+
+#include <boost/shared_ptr.hpp>
+
+#include <vector>
+
+namespace Marl {
+
+class Alignment;
+
+namespace detail {
+struct SegData;
+struct LayoutChunk;
+} // namespace detail
+
+class SeqAlign {
+public:
+    static const unsigned npos = 0xFFFFFFFFu;
+    static const unsigned kMaxTotalLength = 1u << 28;
+
+    class Segment {
+    public:
+        Segment();
+        unsigned getResidueCount() const;      // O(1)
+        unsigned getTotalLength() const;       // residues plus gaps, O(1)
+        unsigned getGapCount() const;          // O(1)
+        unsigned getLeadingGaps() const;       // O(1)
+        unsigned getTrailingGaps() const;      // O(1)
+        // True for a gap column inside the row; false past the end. O(log g)
+        bool isGapAlign(unsigned column) const;
+        // The residue index of a column; for a gap, the index of the next residue; n past the
+        // end. O(log g)
+        unsigned calcIndexAlign(unsigned column) const;
+        // The column of residue index; npos when index >= n. O(log g)
+        unsigned calcIndexSeq(unsigned index) const;
+        // Adds count gaps just before residue index (index > n counts as n), clamped so the row
+        // stays within kMaxTotalLength. Returns the number inserted. O(log g + g)
+        unsigned insertGap(unsigned index, unsigned count);
+        // Removes min(count, g) gaps from the run in front of residue index (its last columns).
+        // Returns the number removed. O(log g + g)
+        unsigned removeGap(unsigned index, unsigned count);
+        // Same residue count and the same runs; shared data compares by pointer first.
+        bool operator==(Segment const& other) const;
+        bool operator!=(Segment const& other) const { return !(*this == other); }
+
+    private:
+        friend class SeqAlign;
+        friend class Alignment;
+        boost::shared_ptr<detail::SegData const> data_;
+    };
+
+    // rows empty segments.
+    explicit SeqAlign(unsigned rows = 0);
+    SeqAlign(SeqAlign const& other);              // O(R/256)
+    SeqAlign& operator=(SeqAlign const& other);   // O(R/256)
+    ~SeqAlign();
+
+    unsigned size() const;
+    // Past the end: the const form gives a static empty segment, the non-const form a scratch
+    // segment reset on each such access, so edits through it are lost.
+    Segment const& operator[](unsigned row) const;
+    Segment& operator[](unsigned row);
+    // The largest total length over all rows; 0 without rows. O(R)
+    unsigned getMaxTotalLength() const;
+    // (*this)[row].removeGap(index, count); 0 for a missing row.
+    unsigned removeGap(unsigned index, unsigned count, unsigned row);
+    // Cuts every row longer than the largest end of last residue back to it, removing trailing
+    // gaps only. O(R) plus O(g) per row changed.
+    void removeTrailingGaps();
+    bool operator==(SeqAlign const& other) const;
+    bool operator!=(SeqAlign const& other) const { return !(*this == other); }
+
+private:
+    friend class Alignment;
+    std::vector<boost::shared_ptr<detail::LayoutChunk> > chunks_;
+    unsigned rows_ = 0;
+    Segment scratch_;
+};
+
+} // namespace Marl
+
+#endif
