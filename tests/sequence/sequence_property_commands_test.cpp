@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         contractCase<ChangeStrand>("Change Strand", 0, dnaTarget, [](ContractTarget&, unsigned d) { return new ChangeStrand(d, kStrandDouble); }),
         contractCase<ChangeTopology>("Change Topology", 0, dnaTarget, [](ContractTarget&, unsigned d) { return new ChangeTopology(d, kTopologyCircular); }),
         contractCase<ChangeGeneticCode>("Change Genetic Code", 0, dnaTarget, [](ContractTarget&, unsigned d) { return new ChangeGeneticCode(d, "Vertebrate Mitochondrial"); }, "Change Genetic Code by name"),
-        contractCase<ChangeGeneticCode>("Change Genetic Code", 0, dnaTarget, [](ContractTarget&, unsigned d) { return new ChangeGeneticCode(d, GeneticCodeList::instance().getById(11)); }, "Change Genetic Code by pointer")));
+        contractCase<ChangeGeneticCode>("Change Genetic Code", 0, dnaTarget, [](ContractTarget&, unsigned d) { return new ChangeGeneticCode(d, GeneticCodeList::instance().getById(11)); }, "Change Genetic Code by pointer")),
+    ContractCaseName());
 
 boost::shared_ptr<Sequence> dna() { return makeDnaSequence(); }
 boost::shared_ptr<Sequence> protein()

@@ -4,7 +4,8 @@
 //
 //   INSTANTIATE_TEST_SUITE_P(SequenceProperty, CommandContract, testing::Values(
 //       contractCase<Cmd::ChangeComment>("Change Comment", 0, sequenceTarget,
-//           [](ContractTarget&, unsigned d) { return new Cmd::ChangeComment(d, "c"); })));
+//           [](ContractTarget&, unsigned d) { return new Cmd::ChangeComment(d, "c"); })),
+//       ContractCaseName());
 //
 // The command built for a case must change its target when executed.
 #ifndef MARL_TESTS_SUPPORT_COMMAND_CONTRACT_H
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -69,6 +71,11 @@ ContractCase contractCase(std::string const& name, int updateHint,
     };
     return result;
 }
+
+// Names each instantiated test after its case, for readable failures.
+struct ContractCaseName {
+    std::string operator()(testing::TestParamInfo<ContractCase> const& info) const { return info.param.label; }
+};
 
 class CommandContract : public testing::TestWithParam<ContractCase> {};
 
