@@ -3,6 +3,7 @@
 #define MARL_MARL_H
 
 #include <marl/command/command.h>
+#include <marl/gaps/gap_change_data.h>
 #include <marl/model/attr_base.h>
 #include <marl/model/feature.h>
 #include <marl/model/genetic_code.h>
