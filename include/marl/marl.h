@@ -12,7 +12,10 @@
 #include <marl/model/sequence.h>
 #include <marl/model/signal.h>
 #include <marl/model/types.h>
+#include <marl/sequence/feature_commands.h>
+#include <marl/sequence/reference_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
+#include <marl/sequence/sequence_strand_commands.h>
 #include <marl/util/compare_no_case.h>
 
 #endif

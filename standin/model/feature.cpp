@@ -87,14 +87,10 @@ boost::shared_ptr<Feature> Feature::join(boost::shared_ptr<Feature> const& a, bo
     if (a == nullptr || b == nullptr)
         return boost::shared_ptr<Feature>((a != nullptr ? a : b)->clone());
     boost::shared_ptr<Feature> const joined(a->clone());
-    for (std::pair<std::string, std::string> const& qualifier : b->qualifiers) {
-        bool const present = std::any_of(a->qualifiers.begin(), a->qualifiers.end(),
-                                         [&qualifier](std::pair<std::string, std::string> const& q) {
-                                             return q.first == qualifier.first;
-                                         });
-        if (!present)
+    // A qualifier is a name with its value: b's /note="y" is kept beside a's /note="x".
+    for (std::pair<std::string, std::string> const& qualifier : b->qualifiers)
+        if (std::find(a->qualifiers.begin(), a->qualifiers.end(), qualifier) == a->qualifiers.end())
             joined->qualifiers.push_back(qualifier);
-    }
     Location location = a->getLocation();
     for (std::size_t i = 0; i < b->getLocation().size(); ++i)
         location.push_back(b->getLocation()[i]);

@@ -1,11 +1,19 @@
 #include "support/sequence_target.h"
 
+#include <boost/make_shared.hpp>
+
 #include <sstream>
 
 namespace marltest {
 
-std::string sequenceState(Marl::Sequence const& sequence)
+std::string sequenceState(Marl::Sequence const& sequence, Identity identity)
 {
+    auto object = [identity](void const* address) {
+        std::ostringstream text;
+        if (identity == Identity::kObjects)
+            text << '@' << address;
+        return text.str();
+    };
     std::ostringstream out;
     out << "name=" << sequence.name << " id=" << sequence.seqId.toString() << " desc=" << sequence.desc
         << " comment=" << sequence.comment << " locus=" << sequence.getLocus()
@@ -20,7 +28,10 @@ std::string sequenceState(Marl::Sequence const& sequence)
             out << '{' << attributes->foreground << ',' << attributes->background << ',' << attributes->style << '}';
     }
     for (boost::shared_ptr<Marl::Feature> const& feature : sequence.features()) {
-        out << "\nfeature@" << feature.get() << " id=" << feature->getId() << " key=" << feature->getKey() << " at";
+        out << "\nfeature" << object(feature.get());
+        if (identity == Identity::kObjects)
+            out << " id=" << feature->getId();
+        out << " key=" << feature->getKey() << " at";
         for (std::size_t i = 0; i < feature->getLocation().size(); ++i) {
             Marl::Location::Segment const& segment = feature->getLocation()[i];
             out << ' ' << segment.start << ".." << segment.end << (segment.complement ? "c" : "")
@@ -30,10 +41,10 @@ std::string sequenceState(Marl::Sequence const& sequence)
             out << ' ' << qualifier.first << '=' << qualifier.second;
     }
     for (boost::shared_ptr<Marl::Reference> const& reference : sequence.pubs())
-        out << "\nreference@" << reference.get() << ' ' << reference->title << '|' << reference->authors << '|'
+        out << "\nreference" << object(reference.get()) << ' ' << reference->title << '|' << reference->authors << '|'
             << reference->journal << '|' << reference->pubmedId;
     for (boost::shared_ptr<Marl::Annotation> const& annotation : sequence.annotations())
-        out << "\nannotation@" << annotation.get() << ' ' << annotation->getName() << '=' << annotation->value;
+        out << "\nannotation" << object(annotation.get()) << ' ' << annotation->getName() << '=' << annotation->value;
     return out.str();
 }
 
@@ -52,6 +63,49 @@ boost::shared_ptr<Marl::NASequence> makeDnaSequence()
 std::unique_ptr<ContractTarget> dnaTarget()
 {
     return std::unique_ptr<ContractTarget>(new SequenceTarget(makeDnaSequence()));
+}
+
+Marl::Sequence& targetSequence(ContractTarget& target)
+{
+    return dynamic_cast<SequenceTarget&>(target).sequence();
+}
+
+boost::shared_ptr<Marl::NASequence> makeRecordSequence()
+{
+    boost::shared_ptr<Marl::NASequence> const sequence = makeDnaSequence();
+    boost::shared_ptr<Marl::Feature> const gene = boost::make_shared<Marl::Feature>("gene");
+    gene->setLocation(Marl::Location(0, 7, ""));
+    gene->qualifiers.emplace_back("gene", "abc");
+    boost::shared_ptr<Marl::Feature> const cds = boost::make_shared<Marl::Feature>("CDS");
+    Marl::Location exons(1, 2, "");
+    exons.push_back(Marl::Location::Segment{5, 6, false, false});
+    cds->setLocation(exons);
+    cds->qualifiers.emplace_back("product", "p1");
+    boost::shared_ptr<Marl::Feature> const misc = boost::make_shared<Marl::Feature>("misc_feature");
+    misc->setLocation(Marl::Location(4, 5, ""));
+    sequence->addFeatures({misc, cds, gene}, true);
+
+    for (char const* title : {"First", "Second"}) {
+        boost::shared_ptr<Marl::Reference> const reference = boost::make_shared<Marl::Reference>();
+        reference->title = title;
+        reference->authors = "Doe J";
+        reference->journal = "J Seq";
+        reference->pubmedId = 100;
+        sequence->addPub(reference);
+    }
+    sequence->addAnnotation(boost::make_shared<Marl::Annotation>("source", "lab"));
+    sequence->addAnnotation(boost::make_shared<Marl::Annotation>("note", "n1"));
+    return sequence;
+}
+
+std::unique_ptr<ContractTarget> recordTarget()
+{
+    return std::unique_ptr<ContractTarget>(new SequenceTarget(makeRecordSequence()));
+}
+
+std::unique_ptr<ContractTarget> recordContentsTarget()
+{
+    return std::unique_ptr<ContractTarget>(new SequenceTarget(makeRecordSequence(), Identity::kContents));
 }
 
 struct SequenceSignals::ItemCounter : Marl::ItemObserver<Marl::Sequence, Marl::Feature>,

@@ -15,26 +15,48 @@
 
 namespace marltest {
 
+// Whether a state text tells the feature, reference and annotation objects apart, or shows
+// only their contents. Contents suit commands whose redo builds new objects (a join, a split).
+enum class Identity { kObjects, kContents };
+
 // Name, id, strings, kind, code, residues with attributes, features, references, annotations.
-std::string sequenceState(Marl::Sequence const& sequence);
+std::string sequenceState(Marl::Sequence const& sequence, Identity identity = Identity::kObjects);
 
 class SequenceTarget : public ContractTarget {
 public:
-    explicit SequenceTarget(boost::shared_ptr<Marl::Sequence> sequence) : sequence_(std::move(sequence)) {}
+    explicit SequenceTarget(boost::shared_ptr<Marl::Sequence> sequence, Identity identity = Identity::kObjects)
+        : sequence_(std::move(sequence)), identity_(identity)
+    {
+    }
     unsigned descriptor() const override { return descriptor_; }
-    std::string state() const override { return sequence_ ? sequenceState(*sequence_) : std::string("<gone>"); }
+    std::string state() const override
+    {
+        return sequence_ ? sequenceState(*sequence_, identity_) : std::string("<gone>");
+    }
     void destroy() override { sequence_.reset(); }
     Marl::Sequence& sequence() { return *sequence_; }
 
 private:
     boost::shared_ptr<Marl::Sequence> sequence_;
+    Identity identity_;
     unsigned descriptor_ = sequence_->getDescriptor();
 };
+
+// The sequence a SequenceTarget holds.
+Marl::Sequence& targetSequence(ContractTarget& target);
 
 // A DNA sequence "ACGTACGT" named "seq1" with id "gb|X1|seq1", description, comment and locus.
 boost::shared_ptr<Marl::NASequence> makeDnaSequence();
 // A contract target holding makeDnaSequence().
 std::unique_ptr<ContractTarget> dnaTarget();
+
+// makeDnaSequence() with a record: features, in table order, gene 0..7 (gene=abc), CDS
+// 1..2,5..6 (product=p1) and misc_feature 4..5; references "First" and "Second"; annotations
+// source=lab and note=n1.
+boost::shared_ptr<Marl::NASequence> makeRecordSequence();
+// Contract targets holding makeRecordSequence(), telling objects apart or by contents only.
+std::unique_ptr<ContractTarget> recordTarget();
+std::unique_ptr<ContractTarget> recordContentsTarget();
 
 // Counts notifications of any signal of a sequence it is attached to.
 struct SequenceCounter : Marl::Observer<Marl::Sequence> {

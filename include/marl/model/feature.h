@@ -72,8 +72,8 @@ public:
 
     std::vector<std::pair<std::string, std::string> > qualifiers;
 
-    // A new feature: a's key, a's qualifiers then those of b's that a lacks, a's segments then
-    // b's. With one argument null, a clone of the other; with both null, null.
+    // A new feature: a's key, a's qualifiers then those (name and value) of b's that a lacks,
+    // a's segments then b's. With one argument null, a clone of the other; with both null, null.
     static boost::shared_ptr<Feature> join(boost::shared_ptr<Feature> const& a, boost::shared_ptr<Feature> const& b);
     // One new feature per segment, each with f's key and qualifiers; [] for null or an empty
     // location.
