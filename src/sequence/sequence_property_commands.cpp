@@ -73,8 +73,6 @@ bool ChangeComment::execute()
 bool ChangeComment::undo()
 {
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        if (oldValue.empty())
-            return false;
         sequence.setComment(oldValue);
         sequence.propertiesChanged.notify(sequence);
         return true;
@@ -106,8 +104,6 @@ bool ChangeDescription::execute()
 bool ChangeDescription::undo()
 {
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        if (oldValue.empty())
-            return false;
         sequence.setDesc(oldValue);
         sequence.propertiesChanged.notify(sequence);
         return true;
@@ -139,8 +135,6 @@ bool ChangeLocus::execute()
 bool ChangeLocus::undo()
 {
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        if (oldValue.empty())
-            return false;
         sequence.setLocus(oldValue);
         sequence.propertiesChanged.notify(sequence);
         return true;

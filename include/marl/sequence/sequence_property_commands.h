@@ -4,7 +4,8 @@
 //
 // The new value is fixed at construction; execute captures the old value from the sequence,
 // applies the new one and notifies; undo restores the old value and notifies. Undo is refused
-// when the captured old value is empty (strings), 0 (enumerations) or null (genetic code).
+// when the captured old value is an empty name, 0 (molecule, strand, topology) or null (genetic
+// code); a comment, description or locus that was empty is put back empty.
 #ifndef MARL_SEQUENCE_SEQUENCE_PROPERTY_COMMANDS_H
 #define MARL_SEQUENCE_SEQUENCE_PROPERTY_COMMANDS_H
 
