@@ -4,11 +4,14 @@
 
 #include <marl/command/command.h>
 #include <marl/gaps/gap_change_data.h>
+#include <marl/model/alignment.h>
 #include <marl/model/attr_base.h>
 #include <marl/model/feature.h>
+#include <marl/model/fixed_block.h>
 #include <marl/model/genetic_code.h>
 #include <marl/model/residue.h>
 #include <marl/model/selection.h>
+#include <marl/model/seq_align.h>
 #include <marl/model/sequence.h>
 #include <marl/model/signal.h>
 #include <marl/model/types.h>

@@ -130,8 +130,69 @@ public:
 
 private:
     Alignment();
+    // Repairs a row's segment to its sequence's residue count. O(1) when they match.
+    void reconcileRow(unsigned row);
+    // Repairs the layout's row count, then every row. O(R)
+    void reconcileAll();
+    // Recomputes the member's own selection of a row from the row's entries. O(e_row log g)
+    void refreshProjection(unsigned row);
+    void refreshAllProjections();
+    // Refreshes the row's projection, or every projection when a selection call deferred it.
+    void refreshAfterEdit(unsigned row);
+    // Keeps a row-number insertionRow within size().
+    void clampInsertionRow();
+    bool isMember(Sequence const* sequence) const;
+    // Inserts the sequences with their segments at row; later entries and blocks move down.
+    void insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence> > const& sequences,
+                    std::vector<SeqAlign::Segment> const& segments);
+    // Removes rows [first, first+count) with their entries and clears their sequences' own
+    // selections; later entries and the blocks wholly below move up.
+    void removeRows(unsigned first, unsigned count);
+    // Moves a row with its segment and entries so that it ends at to; blocks are the caller's.
+    void relocateRow(unsigned from, unsigned to);
+    // Moves a row-number insertionRow past rows inserted at or above it.
+    void advanceInsertionRow(unsigned row, unsigned count);
+    boost::shared_ptr<Delta> noOpDelta() const;
+    void undoColumnEdit(Delta const& delta);
+    void undoRowCut(Delta const& delta);
+    void undoRowMove(Delta const& delta);
+    void undoRowsInsert(Delta const& delta);
+
     unsigned descriptor_;
     std::vector<boost::shared_ptr<Sequence> > rows_;
+    bool projectionsStale_ = false;   // a selection call deferred the refresh
+};
+
+// The undo token of an alignment edit. It names its alignment by descriptor and never owns it;
+// the token of a row cut owns the removed sequence so that undo can bring it back.
+class Alignment::Delta {
+public:
+    enum Kind { kNoOp, kCutColumns, kInsertColumns, kCutRow, kMoveRow, kInsertRows };
+    Delta(Delta const&) = delete;               // a copy could be applied a second time
+    Delta& operator=(Delta const&) = delete;
+
+    unsigned getDescriptor() const { return descriptor_; }
+    Kind getKind() const { return kind_; }
+    bool isUndone() const { return undone_; }
+
+private:
+    friend class Alignment;
+    Delta(unsigned descriptor, Kind kind) : descriptor_(descriptor), kind_(kind) {}
+
+    unsigned descriptor_;
+    Kind kind_;
+    mutable bool undone_ = false;
+    unsigned sequenceDescriptor_ = 0;              // column edits and row moves
+    SeqAlign::Segment savedSegment_;               // column edits and row cuts: the row before
+    unsigned residueIndex_ = 0;                    // column edits: first residue removed or added
+    std::vector<Residue> removedResidues_;         // column cuts
+    unsigned insertedResidues_ = 0;                // column inserts
+    unsigned postEditResidues_ = 0;                // column edits: the residue count after
+    std::vector<Selection::Entry> savedEntries_;   // column edits and row cuts: the row's entries
+    boost::shared_ptr<Sequence> removedSequence_;  // row cuts
+    unsigned row_ = 0, targetRow_ = 0;             // row cuts: the row; moves: from and to
+    std::vector<unsigned> insertedDescriptors_;    // row inserts: the copies
+    std::vector<FixedBlock> savedBlocks_;          // row edits: the block list before
 };
 
 } // namespace Marl

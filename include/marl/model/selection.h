@@ -7,9 +7,12 @@
 #define MARL_MODEL_SELECTION_H
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Marl {
+
+class Alignment;
 
 class Selection {
 public:
@@ -39,16 +42,35 @@ public:
     void remove(unsigned start, unsigned length, unsigned row);
     // Shifts and shrinks row's entries for count columns deleted at column. O(E).
     void adjustForDeletion(unsigned column, unsigned count, unsigned row);
-    // Shifts and grows row's entries for count columns inserted at column. O(E).
+    // Shifts and grows row's entries for count columns inserted at column; an entry that starts
+    // at column grows. O(E).
     void adjustForInsertion(unsigned column, unsigned count, unsigned row);
     void clear() { entries_.clear(); }
-    // The positions of row's entries in the list. O(log E + e_row).
+    // Replaces out by the positions of row's entries in the list. O(log E + e_row).
     void indexesOfRow(unsigned row, std::vector<unsigned>& out) const;
 
     bool operator==(Selection const& other) const { return entries_ == other.entries_; }
     bool operator!=(Selection const& other) const { return !(*this == other); }
 
 private:
+    friend class Alignment;
+    typedef std::vector<Entry>::iterator Iterator;
+    typedef std::vector<Entry>::const_iterator ConstIterator;
+
+    // The entries of row: [first, second). O(log E)
+    std::pair<Iterator, Iterator> rowRange(unsigned row);
+    std::pair<ConstIterator, ConstIterator> rowRange(unsigned row) const;
+    // Merges the overlapping entries of row, keeping touching ones apart. O(E)
+    void mergeOverlapsOfRow(unsigned row);
+
+    // Row renumbering for the alignment's row edits. O(E)
+    void eraseRows(unsigned first, unsigned count);
+    void insertRows(unsigned row, unsigned count);
+    void moveRow(unsigned from, unsigned to);
+    std::vector<Entry> entriesOfRow(unsigned row) const;
+    // Replaces row's entries by entries (sorted, non-overlapping), each taking row as its row.
+    void replaceRow(unsigned row, std::vector<Entry> const& entries);
+
     std::vector<Entry> entries_;
 };
 

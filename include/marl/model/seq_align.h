@@ -53,6 +53,9 @@ public:
     private:
         friend class SeqAlign;
         friend class Alignment;
+        explicit Segment(boost::shared_ptr<detail::SegData const> data);
+        // The runs; a static empty one when the handle is null.
+        detail::SegData const& data() const;
         boost::shared_ptr<detail::SegData const> data_;
     };
 
@@ -79,6 +82,13 @@ public:
 
 private:
     friend class Alignment;
+    static const unsigned kChunkRows = 256;
+    // Removes eraseCount rows at first and puts inserted there; chunks before first stay shared.
+    // O(R)
+    void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);
+    // True when row's segment is the same shared data in both layouts. O(1)
+    bool sharesRow(SeqAlign const& other, unsigned row) const;
+
     std::vector<boost::shared_ptr<detail::LayoutChunk> > chunks_;
     unsigned rows_ = 0;
     Segment scratch_;

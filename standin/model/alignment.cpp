@@ -1,0 +1,301 @@
+#include <marl/model/alignment.h>
+
+#include "registry.h"
+#include "seg_data.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Marl {
+
+namespace {
+
+typedef detail::InstanceRegistry<Alignment> AlignmentRegistry;
+
+} // namespace
+
+Alignment::Alignment() : descriptor_(detail::nextDescriptor()) {}
+
+Alignment::~Alignment()
+{
+    AlignmentRegistry::remove(descriptor_);
+}
+
+boost::shared_ptr<Alignment> Alignment::create()
+{
+    boost::shared_ptr<Alignment> const alignment(new Alignment());
+    AlignmentRegistry::add(alignment->descriptor_, alignment);
+    return alignment;
+}
+
+boost::shared_ptr<Alignment> Alignment::getInstance(unsigned descriptor)
+{
+    return AlignmentRegistry::find(descriptor);
+}
+
+unsigned Alignment::size() const
+{
+    return static_cast<unsigned>(rows_.size());
+}
+
+bool Alignment::empty() const
+{
+    return rows_.empty();
+}
+
+boost::shared_ptr<Sequence> Alignment::getSequence(unsigned row) const
+{
+    return row < rows_.size() ? rows_[row] : boost::shared_ptr<Sequence>();
+}
+
+bool Alignment::getSequence(boost::shared_ptr<Sequence>& out, unsigned row) const
+{
+    out = getSequence(row);
+    return out != nullptr;
+}
+
+int Alignment::getIndexForDescriptor(unsigned descriptor) const
+{
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        if (rows_[row]->getDescriptor() == descriptor)
+            return static_cast<int>(row);
+    return -1;
+}
+
+MoleculeType Alignment::getMolecule() const
+{
+    unsigned molecule = kMoleculeNone;
+    for (boost::shared_ptr<Sequence> const& sequence : rows_) {
+        unsigned const own = sequence->getMolecule();
+        molecule |= own == kMoleculeNone && sequence->isNucleic() ? unsigned(kMoleculeNucleic) : own;
+    }
+    return static_cast<MoleculeType>(molecule);
+}
+
+unsigned Alignment::getTotalLength(unsigned row) const
+{
+    return row < rows_.size() ? layout[row].getTotalLength() : 0;
+}
+
+Residue const* Alignment::getResidue(unsigned row, unsigned column) const
+{
+    if (row >= rows_.size())
+        return nullptr;
+    SeqAlign::Segment const& segment = layout[row];
+    if (column >= segment.getTotalLength() || segment.isGapAlign(column))
+        return nullptr;
+    return rows_[row]->getResidue(segment.calcIndexAlign(column));
+}
+
+bool Alignment::align(std::vector<char>& text, unsigned row, bool stopAtLastResidue) const
+{
+    text.clear();
+    if (row >= rows_.size())
+        return false;
+    SeqAlign::Segment const& segment = layout[row];
+    detail::SegData const& runs = segment.data();
+    std::vector<Residue> const& residues = rows_[row]->residues;
+    text.reserve(segment.getTotalLength());
+    unsigned residue = 0;
+    // A stale segment may name more residues than the sequence holds; those read as gaps.
+    auto addResidues = [&](unsigned end) {
+        for (; residue < end; ++residue)
+            text.push_back(residue < residues.size() ? residues[residue].getCode() : '-');
+    };
+    for (detail::GapRun const& run : runs.runs) {
+        addResidues(run.pos);
+        if (stopAtLastResidue && run.pos == runs.residues)
+            return true;
+        text.insert(text.end(), run.len, '-');
+    }
+    addResidues(runs.residues);
+    return true;
+}
+
+void Alignment::reconcileRow(unsigned row)
+{
+    unsigned const residues = rows_[row]->size();
+    SeqAlign::Segment const& current = static_cast<SeqAlign const&>(layout)[row];
+    if (current.getResidueCount() == residues)
+        return;
+    boost::shared_ptr<detail::SegData const> resized = detail::withResidueCount(current.data(), residues);
+    // Trailing gaps give way when the row would outgrow the length limit.
+    std::uint64_t const total = std::uint64_t(resized->residues) + resized->gaps;
+    if (total > SeqAlign::kMaxTotalLength) {
+        SeqAlign::Segment const grown(resized);
+        detail::SegmentBuilder trimmed;
+        trimmed.addColumns(*resized, 0, std::max<std::uint64_t>(SeqAlign::kMaxTotalLength, total - grown.getTrailingGaps()));
+        resized = trimmed.build();
+    }
+    layout[row] = SeqAlign::Segment(resized);
+}
+
+void Alignment::reconcileAll()
+{
+    if (layout.size() != rows_.size()) {
+        if (layout.size() > rows_.size())
+            layout.replaceRows(size(), layout.size() - size(), std::vector<SeqAlign::Segment>());
+        else
+            layout.replaceRows(layout.size(), 0, std::vector<SeqAlign::Segment>(size() - layout.size()));
+    }
+    for (unsigned row = 0; row < size(); ++row)
+        reconcileRow(row);
+}
+
+void Alignment::refreshProjection(unsigned row)
+{
+    SeqAlign::Segment const& segment = layout[row];
+    Selection projection;
+    std::pair<Selection::ConstIterator, Selection::ConstIterator> const entries = selection.rowRange(row);
+    for (Selection::ConstIterator it = entries.first; it != entries.second; ++it) {
+        unsigned const first = segment.calcIndexAlign(it->start);
+        unsigned const end = segment.calcIndexAlign(it->start + it->length);
+        if (first >= end)
+            continue;
+        std::vector<Selection::Entry>& ranges = projection.entries_;
+        if (!ranges.empty() && first < ranges.back().start + ranges.back().length)
+            ranges.back().length = std::max(ranges.back().start + ranges.back().length, end) - ranges.back().start;
+        else
+            ranges.push_back(Selection::Entry(0, first, end - first));
+    }
+    rows_[row]->selection = projection;
+}
+
+void Alignment::refreshAllProjections()
+{
+    for (unsigned row = 0; row < size(); ++row)
+        refreshProjection(row);
+    projectionsStale_ = false;
+}
+
+void Alignment::refreshAfterEdit(unsigned row)
+{
+    if (projectionsStale_)
+        refreshAllProjections();
+    else
+        refreshProjection(row);
+}
+
+void Alignment::refreshSequenceSelections()
+{
+    reconcileAll();
+    refreshAllProjections();
+}
+
+void Alignment::clampInsertionRow()
+{
+    if (insertionRow != kAppend && insertionRow > size())
+        insertionRow = size();
+}
+
+bool Alignment::isMember(Sequence const* sequence) const
+{
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [sequence](boost::shared_ptr<Sequence> const& row) { return row.get() == sequence; });
+}
+
+void Alignment::assign(SeqAlign const& source)
+{
+    reconcileAll();
+    bool fitsEveryRow = source.size() == size();
+    for (unsigned row = 0; row < size() && fitsEveryRow; ++row)
+        fitsEveryRow = source[row].getResidueCount() == rows_[row]->size();
+    if (fitsEveryRow) {
+        layout = source;
+    } else {
+        for (unsigned row = 0; row < size() && row < source.size(); ++row)
+            if (source[row].getResidueCount() == rows_[row]->size() && !layout.sharesRow(source, row))
+                layout[row] = source[row];
+    }
+    refreshAllProjections();
+}
+
+bool Alignment::parseGaps(char const* text, unsigned length, unsigned row)
+{
+    if (row >= size() || (text == nullptr && length > 0) || length > SeqAlign::kMaxTotalLength)
+        return false;
+    detail::SegmentBuilder builder;
+    for (unsigned column = 0; column < length; ++column) {
+        if (isGapChar(text[column]))
+            builder.addGaps(1);
+        else
+            builder.addResidues(1);
+    }
+    boost::shared_ptr<detail::SegData const> const parsed = builder.build();
+    if (parsed->residues != rows_[row]->size())
+        return false;
+    layout[row] = SeqAlign::Segment(parsed);
+    refreshAfterEdit(row);
+    return true;
+}
+
+void Alignment::syncLengths()
+{
+    reconcileAll();
+    unsigned const width = layout.getMaxTotalLength();
+    SeqAlign const& rows = layout;
+    for (unsigned row = 0; row < size(); ++row) {
+        SeqAlign::Segment const& segment = rows[row];
+        if (segment.getTotalLength() < width)
+            layout[row].insertGap(segment.getResidueCount(), width - segment.getTotalLength());
+    }
+    refreshAllProjections();
+}
+
+void Alignment::sync()
+{
+    syncLengths();
+    layout.removeTrailingGaps();
+    refreshAllProjections();
+}
+
+void Alignment::addSelection(unsigned start, unsigned length, unsigned row, bool refresh, boost::any const&)
+{
+    if (row >= size())
+        return;
+    selection.add(start, length, row);
+    if (refresh)
+        refreshAfterEdit(row);
+    else
+        projectionsStale_ = true;
+}
+
+void Alignment::removeSelection(unsigned start, unsigned length, unsigned row, bool refresh, boost::any const&)
+{
+    if (row >= size())
+        return;
+    selection.remove(start, length, row);
+    if (refresh)
+        refreshAfterEdit(row);
+    else
+        projectionsStale_ = true;
+}
+
+void Alignment::clearSelection(bool refresh, boost::any const&)
+{
+    std::vector<unsigned> touchedRows;
+    for (std::size_t index = 0; index < selection.size(); ++index)
+        if (touchedRows.empty() || touchedRows.back() != selection[index].row)
+            touchedRows.push_back(selection[index].row);
+    selection.clear();
+    if (!refresh)
+        projectionsStale_ = true;
+    else if (projectionsStale_)
+        refreshAllProjections();
+    else
+        for (unsigned row : touchedRows)
+            refreshProjection(row);
+}
+
+bool Alignment::isSelected(unsigned start, unsigned length, unsigned row) const
+{
+    return row < size() && selection.isSelected(start, length, row);
+}
+
+void Alignment::getSelectionIndexes(unsigned row, std::vector<unsigned>& indexes) const
+{
+    selection.indexesOfRow(row, indexes);
+}
+
+} // namespace Marl
+

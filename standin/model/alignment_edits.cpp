@@ -1,0 +1,314 @@
+#include <marl/model/alignment.h>
+
+#include "seg_data.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+namespace Marl {
+
+namespace {
+
+// The column of residue index, or the row's length when index is past the last residue.
+unsigned columnOfResidue(SeqAlign::Segment const& segment, unsigned index)
+{
+    return index < segment.getResidueCount() ? segment.calcIndexSeq(index) : segment.getTotalLength();
+}
+
+unsigned saturatingAdd(unsigned value, unsigned count)
+{
+    return static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(value) + count, 0xFFFFFFFFu));
+}
+
+// Pasted bytes that take no column: spaces, control bytes and chain breaks.
+bool isSkippedByte(char byte)
+{
+    unsigned char const code = static_cast<unsigned char>(byte);
+    return code < 0x20 || code == 0x7F ||
+           (CharType::s_cmpTab[code] & (CharType::kSpace | CharType::kChainBreak)) != 0;
+}
+
+} // namespace
+
+boost::shared_ptr<Alignment::Delta> Alignment::noOpDelta() const
+{
+    return boost::shared_ptr<Delta>(new Delta(descriptor_, Delta::kNoOp));
+}
+
+unsigned Alignment::insertGap(unsigned index, unsigned count, unsigned row)
+{
+    if (row >= size())
+        return 0;
+    reconcileRow(row);
+    SeqAlign::Segment edited = static_cast<SeqAlign const&>(layout)[row];
+    unsigned const column = columnOfResidue(edited, index);
+    unsigned const inserted = edited.insertGap(index, count);
+    if (inserted == 0)
+        return 0;
+    layout[row] = edited;
+    selection.adjustForInsertion(column, inserted, row);
+    refreshAfterEdit(row);
+    return inserted;
+}
+
+unsigned Alignment::removeGap(unsigned index, unsigned count, unsigned row)
+{
+    if (row >= size())
+        return 0;
+    reconcileRow(row);
+    SeqAlign::Segment edited = static_cast<SeqAlign const&>(layout)[row];
+    unsigned const column = columnOfResidue(edited, index);
+    unsigned const removed = edited.removeGap(index, count);
+    if (removed == 0)
+        return 0;
+    layout[row] = edited;
+    selection.adjustForDeletion(column - removed, removed, row);
+    refreshAfterEdit(row);
+    return removed;
+}
+
+boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned length, unsigned row)
+{
+    if (row >= size())
+        return noOpDelta();
+    reconcileRow(row);
+    SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(layout)[row];
+    unsigned const total = segment.getTotalLength();
+    unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
+    if (start >= end)
+        return noOpDelta();
+    Sequence& sequence = *rows_[row];
+    unsigned const firstResidue = segment.calcIndexAlign(start);
+    unsigned const endResidue = segment.calcIndexAlign(end);
+
+    detail::SegmentBuilder builder;
+    builder.addColumns(segment.data(), 0, start);
+    builder.addColumns(segment.data(), end, total);
+    SeqAlign::Segment const edited(builder.build());
+
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutColumns));
+    delta->sequenceDescriptor_ = sequence.getDescriptor();
+    delta->savedSegment_ = segment;
+    delta->residueIndex_ = firstResidue;
+    delta->removedResidues_.assign(sequence.residues.begin() + firstResidue, sequence.residues.begin() + endResidue);
+    delta->postEditResidues_ = sequence.size() - (endResidue - firstResidue);
+    delta->savedEntries_ = selection.entriesOfRow(row);
+
+    SeqAlign::Segment& target = layout[row];
+    sequence.residues.erase(sequence.residues.begin() + firstResidue, sequence.residues.begin() + endResidue);
+    target = edited;
+    selection.adjustForDeletion(start, end - start, row);
+    refreshAfterEdit(row);
+    return delta;
+}
+
+boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::string const& text, unsigned row)
+{
+    if (row >= size())
+        return noOpDelta();
+    reconcileRow(row);
+    SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(layout)[row];
+    unsigned const total = segment.getTotalLength();
+    column = std::min(column, total);
+
+    detail::SegmentBuilder insertedColumns;
+    std::vector<Residue> insertedResidues;
+    for (char const byte : text) {
+        if (isSkippedByte(byte))
+            continue;
+        if (isGapChar(byte)) {
+            insertedColumns.addGaps(1);
+        } else {
+            insertedColumns.addResidues(1);
+            insertedResidues.push_back(Residue(byte));
+        }
+    }
+    unsigned const width = insertedColumns.totalLength();
+    if (width == 0)
+        return noOpDelta();
+    if (std::uint64_t(total) + width > SeqAlign::kMaxTotalLength)
+        throw std::length_error("Alignment::insert: the row would exceed the maximum length");
+    Sequence& sequence = *rows_[row];
+    unsigned const firstResidue = segment.calcIndexAlign(column);
+
+    boost::shared_ptr<detail::SegData const> const inserted = insertedColumns.build();
+    detail::SegmentBuilder builder;
+    builder.addColumns(segment.data(), 0, column);
+    builder.addColumns(*inserted, 0, width);
+    builder.addColumns(segment.data(), column, total);
+    SeqAlign::Segment const edited(builder.build());
+
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kInsertColumns));
+    delta->sequenceDescriptor_ = sequence.getDescriptor();
+    delta->savedSegment_ = segment;
+    delta->residueIndex_ = firstResidue;
+    delta->insertedResidues_ = static_cast<unsigned>(insertedResidues.size());
+    delta->postEditResidues_ = sequence.size() + delta->insertedResidues_;
+    delta->savedEntries_ = selection.entriesOfRow(row);
+
+    sequence.residues.reserve(delta->postEditResidues_);
+    SeqAlign::Segment& target = layout[row];
+    sequence.residues.insert(sequence.residues.begin() + firstResidue, insertedResidues.begin(), insertedResidues.end());
+    target = edited;
+    selection.adjustForInsertion(column, width, row);
+    refreshAfterEdit(row);
+    return delta;
+}
+
+void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence> > const& sequences,
+                           std::vector<SeqAlign::Segment> const& segments)
+{
+    if (layout.size() != size())
+        reconcileAll();
+    unsigned const count = static_cast<unsigned>(sequences.size());
+    rows_.insert(rows_.begin() + row, sequences.begin(), sequences.end());
+    layout.replaceRows(row, 0, segments);
+    selection.insertRows(row, count);
+    for (FixedBlock& block : fixedBlocks) {
+        if (block.firstRow >= row) {
+            block.firstRow = saturatingAdd(block.firstRow, count);
+            block.lastRow = saturatingAdd(block.lastRow, count);
+        }
+    }
+    for (boost::shared_ptr<Sequence> const& sequence : sequences)
+        sequence->selection.clear();
+}
+
+void Alignment::removeRows(unsigned first, unsigned count)
+{
+    if (layout.size() != size())
+        reconcileAll();
+    unsigned const end = first + count;
+    for (unsigned row = first; row < end; ++row)
+        rows_[row]->selection.clear();
+    rows_.erase(rows_.begin() + first, rows_.begin() + end);
+    layout.replaceRows(first, count, std::vector<SeqAlign::Segment>());
+    selection.eraseRows(first, count);
+    // As if the rows went one by one from the last: a block moves up by the removed rows above
+    // its first row.
+    for (FixedBlock& block : fixedBlocks) {
+        if (block.firstRow > first) {
+            unsigned const shift = std::min(block.firstRow, end) - first;
+            block.firstRow -= shift;
+            block.lastRow -= shift;
+        }
+    }
+    clampInsertionRow();
+}
+
+void Alignment::relocateRow(unsigned from, unsigned to)
+{
+    if (layout.size() != size())
+        reconcileAll();
+    boost::shared_ptr<Sequence> const sequence = rows_[from];
+    SeqAlign::Segment const segment = static_cast<SeqAlign const&>(layout)[from];
+    rows_.erase(rows_.begin() + from);
+    rows_.insert(rows_.begin() + to, sequence);
+    layout.replaceRows(from, 1, std::vector<SeqAlign::Segment>());
+    layout.replaceRows(to, 0, std::vector<SeqAlign::Segment>(1, segment));
+    selection.moveRow(from, to);
+}
+
+void Alignment::advanceInsertionRow(unsigned row, unsigned count)
+{
+    if (insertionRow != kAppend && insertionRow >= row)
+        insertionRow = row + count;
+}
+
+void Alignment::insertSequence(boost::shared_ptr<Sequence> const& sequence, unsigned row, bool padToWidth)
+{
+    if (sequence == nullptr || isMember(sequence.get()))
+        return;
+    if (sequence->size() > SeqAlign::kMaxTotalLength)
+        throw std::length_error("Alignment::insertSequence: the sequence exceeds the maximum row length");
+    detail::SegmentBuilder builder;
+    builder.addResidues(sequence->size());
+    if (padToWidth) {
+        unsigned const width = layout.getMaxTotalLength();
+        if (width > sequence->size())
+            builder.addGaps(width - sequence->size());
+    }
+    unsigned const at = std::min(row, size());
+    insertRows(at, std::vector<boost::shared_ptr<Sequence> >(1, sequence),
+               std::vector<SeqAlign::Segment>(1, SeqAlign::Segment(builder.build())));
+    advanceInsertionRow(at, 1);
+}
+
+void Alignment::erase(unsigned row, unsigned count)
+{
+    if (row >= size() || count == 0)
+        return;
+    removeRows(row, static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(row) + count, size()) - row));
+}
+
+boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned row)
+{
+    if (row >= size())
+        throw std::out_of_range("Alignment::cut: no such row");
+    reconcileRow(row);
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRow));
+    delta->removedSequence_ = rows_[row];
+    delta->row_ = row;
+    delta->savedSegment_ = static_cast<SeqAlign const&>(layout)[row];
+    delta->savedEntries_ = selection.entriesOfRow(row);
+    delta->savedBlocks_ = fixedBlocks;
+    removeRows(row, 1);
+    return delta;
+}
+
+boost::shared_ptr<Alignment::Delta> Alignment::move(unsigned from, unsigned to)
+{
+    if (from >= size() || to >= size())
+        throw std::out_of_range("Alignment::move: no such row");
+    if (from == to)
+        return noOpDelta();
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kMoveRow));
+    delta->sequenceDescriptor_ = rows_[from]->getDescriptor();
+    delta->row_ = from;
+    delta->targetRow_ = to;
+    delta->savedBlocks_ = fixedBlocks;
+    relocateRow(from, to);
+    // A removal at from, then an insertion at to; a block of the moved row alone travels with it.
+    for (FixedBlock& block : fixedBlocks) {
+        if (block.firstRow == from && block.lastRow == from) {
+            block.firstRow = block.lastRow = to;
+            continue;
+        }
+        if (block.firstRow > from) {
+            --block.firstRow;
+            --block.lastRow;
+        }
+        if (block.firstRow >= to) {
+            block.firstRow = saturatingAdd(block.firstRow, 1);
+            block.lastRow = saturatingAdd(block.lastRow, 1);
+        }
+    }
+    return delta;
+}
+
+boost::shared_ptr<Alignment::Delta> Alignment::insert(Alignment const& source, unsigned row)
+{
+    if (source.empty())
+        return noOpDelta();
+    std::vector<boost::shared_ptr<Sequence> > copies;
+    std::vector<SeqAlign::Segment> segments;
+    for (unsigned sourceRow = 0; sourceRow < source.size(); ++sourceRow) {
+        boost::shared_ptr<Sequence> const copy = source.rows_[sourceRow]->clone();
+        SeqAlign::Segment const& segment = source.layout[sourceRow];
+        copies.push_back(copy);
+        segments.push_back(segment.getResidueCount() == copy->size()
+                               ? segment
+                               : SeqAlign::Segment(detail::withResidueCount(segment.data(), copy->size())));
+    }
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kInsertRows));
+    for (boost::shared_ptr<Sequence> const& copy : copies)
+        delta->insertedDescriptors_.push_back(copy->getDescriptor());
+    delta->savedBlocks_ = fixedBlocks;
+    unsigned const at = std::min(row, size());
+    insertRows(at, copies, segments);
+    advanceInsertionRow(at, static_cast<unsigned>(copies.size()));
+    return delta;
+}
+
+} // namespace Marl

@@ -1,0 +1,225 @@
+#include <marl/model/seq_align.h>
+
+#include "seg_data.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+namespace Marl {
+
+namespace {
+
+typedef std::vector<detail::GapRun>::const_iterator RunIterator;
+
+detail::SegData const& emptyData()
+{
+    static detail::SegData const empty;
+    return empty;
+}
+
+// The last run starting at or before column, or runs.end() when there is none.
+RunIterator runAtOrBeforeColumn(std::vector<detail::GapRun> const& runs, unsigned column)
+{
+    RunIterator const after = std::partition_point(
+        runs.begin(), runs.end(), [column](detail::GapRun const& run) { return run.pos + run.gapsBefore <= column; });
+    return after == runs.begin() ? runs.end() : after - 1;
+}
+
+// The last run in front of a residue at or before index, or runs.end() when there is none.
+RunIterator runAtOrBeforeResidue(std::vector<detail::GapRun> const& runs, unsigned index)
+{
+    RunIterator const after =
+        std::partition_point(runs.begin(), runs.end(), [index](detail::GapRun const& run) { return run.pos <= index; });
+    return after == runs.begin() ? runs.end() : after - 1;
+}
+
+} // namespace
+
+SeqAlign::Segment::Segment() {}
+
+SeqAlign::Segment::Segment(boost::shared_ptr<detail::SegData const> data) : data_(std::move(data)) {}
+
+detail::SegData const& SeqAlign::Segment::data() const
+{
+    return data_ ? *data_ : emptyData();
+}
+
+unsigned SeqAlign::Segment::getResidueCount() const
+{
+    return data().residues;
+}
+
+unsigned SeqAlign::Segment::getTotalLength() const
+{
+    return data().residues + data().gaps;
+}
+
+unsigned SeqAlign::Segment::getGapCount() const
+{
+    return data().gaps;
+}
+
+unsigned SeqAlign::Segment::getLeadingGaps() const
+{
+    std::vector<detail::GapRun> const& runs = data().runs;
+    return !runs.empty() && runs.front().pos == 0 ? runs.front().len : 0;
+}
+
+unsigned SeqAlign::Segment::getTrailingGaps() const
+{
+    std::vector<detail::GapRun> const& runs = data().runs;
+    return !runs.empty() && runs.back().pos == data().residues ? runs.back().len : 0;
+}
+
+bool SeqAlign::Segment::isGapAlign(unsigned column) const
+{
+    if (column >= getTotalLength())
+        return false;
+    std::vector<detail::GapRun> const& runs = data().runs;
+    RunIterator const run = runAtOrBeforeColumn(runs, column);
+    return run != runs.end() && column - (run->pos + run->gapsBefore) < run->len;
+}
+
+unsigned SeqAlign::Segment::calcIndexAlign(unsigned column) const
+{
+    if (column >= getTotalLength())
+        return data().residues;
+    std::vector<detail::GapRun> const& runs = data().runs;
+    RunIterator const run = runAtOrBeforeColumn(runs, column);
+    if (run == runs.end())
+        return column;
+    if (column - (run->pos + run->gapsBefore) < run->len)
+        return run->pos;
+    return column - run->gapsBefore - run->len;
+}
+
+unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
+{
+    if (index >= data().residues)
+        return npos;
+    std::vector<detail::GapRun> const& runs = data().runs;
+    RunIterator const run = runAtOrBeforeResidue(runs, index);
+    return run == runs.end() ? index : index + run->gapsBefore + run->len;
+}
+
+unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
+{
+    detail::SegData const& old = data();
+    unsigned const total = old.residues + old.gaps;
+    count = std::min(count, total >= kMaxTotalLength ? 0u : kMaxTotalLength - total);
+    if (count == 0)
+        return 0;
+    index = std::min(index, old.residues);
+    boost::shared_ptr<detail::SegData> edited = boost::make_shared<detail::SegData>(old);
+    std::vector<detail::GapRun>& runs = edited->runs;
+    std::vector<detail::GapRun>::iterator run = std::partition_point(
+        runs.begin(), runs.end(), [index](detail::GapRun const& r) { return r.pos < index; });
+    if (run != runs.end() && run->pos == index) {
+        run->len += count;
+    } else {
+        unsigned const gapsBefore = run == runs.end() ? old.gaps : run->gapsBefore;
+        run = runs.insert(run, detail::GapRun{index, count, gapsBefore});
+    }
+    for (++run; run != runs.end(); ++run)
+        run->gapsBefore += count;
+    edited->gaps += count;
+    data_ = edited;
+    return count;
+}
+
+unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
+{
+    detail::SegData const& old = data();
+    index = std::min(index, old.residues);
+    RunIterator const found = std::partition_point(
+        old.runs.begin(), old.runs.end(), [index](detail::GapRun const& r) { return r.pos < index; });
+    if (count == 0 || found == old.runs.end() || found->pos != index)
+        return 0;
+    unsigned const removed = std::min(count, found->len);
+    boost::shared_ptr<detail::SegData> edited = boost::make_shared<detail::SegData>(old);
+    std::vector<detail::GapRun>& runs = edited->runs;
+    std::vector<detail::GapRun>::iterator run = runs.begin() + (found - old.runs.begin());
+    run->len -= removed;
+    run = run->len == 0 ? runs.erase(run) : run + 1;
+    for (; run != runs.end(); ++run)
+        run->gapsBefore -= removed;
+    edited->gaps -= removed;
+    data_ = edited;
+    return removed;
+}
+
+bool SeqAlign::Segment::operator==(Segment const& other) const
+{
+    if (data_ == other.data_)
+        return true;
+    detail::SegData const& a = data();
+    detail::SegData const& b = other.data();
+    return a.residues == b.residues && a.gaps == b.gaps && a.runs == b.runs;
+}
+
+namespace detail {
+
+void SegmentBuilder::addGaps(unsigned count)
+{
+    if (count == 0)
+        return;
+    if (!data_.runs.empty() && data_.runs.back().pos == data_.residues)
+        data_.runs.back().len += count;
+    else
+        data_.runs.push_back(GapRun{data_.residues, count, data_.gaps});
+    data_.gaps += count;
+}
+
+void SegmentBuilder::addColumns(SegData const& row, std::uint64_t from, std::uint64_t to)
+{
+    std::uint64_t column = 0;
+    unsigned residue = 0;
+    // Adds the part of the piece [column, column + count) that lies in [from, to).
+    auto addPiece = [&](bool gap, unsigned count) {
+        std::uint64_t const first = std::max(column, from);
+        std::uint64_t const last = std::min(column + count, to);
+        if (first < last) {
+            unsigned const taken = static_cast<unsigned>(last - first);
+            if (gap)
+                addGaps(taken);
+            else
+                addResidues(taken);
+        }
+        column += count;
+    };
+    for (GapRun const& run : row.runs) {
+        if (column >= to)
+            return;
+        addPiece(false, run.pos - residue);
+        addPiece(true, run.len);
+        residue = run.pos;
+    }
+    addPiece(false, row.residues - residue);
+}
+
+boost::shared_ptr<SegData const> SegmentBuilder::build()
+{
+    return boost::make_shared<SegData>(std::move(data_));
+}
+
+boost::shared_ptr<SegData const> withResidueCount(SegData const& row, unsigned residues)
+{
+    boost::shared_ptr<SegData> resized = boost::make_shared<SegData>();
+    resized->residues = residues;
+    resized->gaps = row.gaps;
+    unsigned const kept = std::min(residues, row.residues);
+    unsigned trailing = 0;
+    for (GapRun const& run : row.runs) {
+        if (run.pos < kept)
+            resized->runs.push_back(run);
+        else
+            trailing += run.len;
+    }
+    if (trailing > 0)
+        resized->runs.push_back(GapRun{residues, trailing, row.gaps - trailing});
+    return resized;
+}
+
+} // namespace detail
+} // namespace Marl
