@@ -3,7 +3,10 @@
 #define MARL_MARL_H
 
 #include <marl/command/command.h>
+#include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_change_data.h>
+#include <marl/gaps/gap_commands.h>
+#include <marl/gaps/gap_processor.h>
 #include <marl/model/alignment.h>
 #include <marl/model/attr_base.h>
 #include <marl/model/feature.h>

@@ -72,6 +72,15 @@ unsigned SeqAlign::Segment::getTrailingGaps() const
     return !runs.empty() && runs.back().pos == data().residues ? runs.back().len : 0;
 }
 
+std::vector<SeqAlign::GapRun> SeqAlign::Segment::getGapRuns() const
+{
+    std::vector<GapRun> columnRuns;
+    columnRuns.reserve(data().runs.size());
+    for (detail::GapRun const& run : data().runs)
+        columnRuns.push_back(GapRun{run.pos + run.gapsBefore, run.len});
+    return columnRuns;
+}
+
 bool SeqAlign::Segment::isGapAlign(unsigned column) const
 {
     if (column >= getTotalLength())

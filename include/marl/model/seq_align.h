@@ -25,6 +25,11 @@ public:
     static const unsigned npos = 0xFFFFFFFFu;
     static const unsigned kMaxTotalLength = 1u << 28;
 
+    // A stretch of gap columns of one row.
+    struct GapRun {
+        unsigned column, length;
+    };
+
     class Segment {
     public:
         Segment();
@@ -33,6 +38,8 @@ public:
         unsigned getGapCount() const;          // O(1)
         unsigned getLeadingGaps() const;       // O(1)
         unsigned getTrailingGaps() const;      // O(1)
+        // The row's gap runs in column order. O(g)
+        std::vector<GapRun> getGapRuns() const;
         // True for a gap column inside the row; false past the end. O(log g)
         bool isGapAlign(unsigned column) const;
         // The residue index of a column; for a gap, the index of the next residue; n past the

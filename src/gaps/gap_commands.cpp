@@ -1,0 +1,328 @@
+#include <marl/gaps/gap_commands.h>
+
+#include <marl/gaps/gap_processor.h>
+#include <marl/model/alignment.h>
+
+#include "command/alignment_command_steps.h"
+#include "command/selection_restore.h"
+
+#include <algorithm>
+
+namespace Marl {
+namespace Cmd {
+
+using detail::currentSelection;
+using detail::executeOnAlignment;
+using detail::restoreSelection;
+using detail::undoOnAlignment;
+
+namespace {
+
+typedef SeqAlign::GapRun GapRun;
+
+// Puts back what a gesture command saved at execute.
+void restoreGesture(Alignment& alignment, SeqAlign const& layout, std::vector<FixedBlock> const& blocks,
+                    Selection const& selection)
+{
+    alignment.assign(layout);
+    alignment.setFixedBlocks(blocks);
+    restoreSelection(alignment, selection);
+}
+
+// Rows without a sequence or whose sequence is excluded take no part in gap removal.
+std::vector<bool> skippedRows(Alignment const& alignment)
+{
+    std::vector<bool> skipped(alignment.size());
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
+        skipped[row] = sequence == nullptr || sequence->excluded;
+    }
+    return skipped;
+}
+
+// Removes the gap columns inside each selected range, shrinking the working selection with
+// them. Entries are taken from the last to the first: a removal shifts only the entries to its
+// right, so every entry still waiting keeps its place, even when an all-gap entry is dropped.
+void removeSelectedGaps(Alignment& alignment, Selection& working)
+{
+    std::vector<bool> const skipped = skippedRows(alignment);
+    for (std::size_t k = working.size(); k-- > 0;) {
+        if (k >= working.size())
+            continue;
+        Selection::Entry const entry = working[k];
+        if (entry.row >= alignment.size() || skipped[entry.row])
+            continue;
+        SeqAlign const& layout = alignment.layout;
+        unsigned long long column = entry.start;
+        unsigned long long end = static_cast<unsigned long long>(entry.start) + entry.length;
+        while (column < end) {
+            unsigned const c = static_cast<unsigned>(column);
+            if (layout[entry.row].isGapAlign(c)) {
+                alignment.layout.removeGap(layout[entry.row].calcIndexAlign(c), 1, entry.row);
+                working.adjustForDeletion(c, 1, entry.row);
+                --end;
+            } else {
+                ++column;
+            }
+        }
+    }
+}
+
+// The columns that are gaps in every listed row, as runs in column order. O(R g)
+std::vector<GapRun> commonGapRuns(Alignment const& alignment, std::vector<unsigned> const& rows)
+{
+    SeqAlign const& layout = alignment.layout;
+    std::vector<GapRun> common = layout[rows.front()].getGapRuns();
+    for (std::size_t i = 1; i < rows.size() && !common.empty(); ++i) {
+        std::vector<GapRun> const runs = layout[rows[i]].getGapRuns();
+        std::vector<GapRun> overlap;
+        std::size_t a = 0, b = 0;
+        while (a < common.size() && b < runs.size()) {
+            unsigned long long const endA = static_cast<unsigned long long>(common[a].column) + common[a].length;
+            unsigned long long const endB = static_cast<unsigned long long>(runs[b].column) + runs[b].length;
+            unsigned const start = std::max(common[a].column, runs[b].column);
+            unsigned long long const end = std::min(endA, endB);
+            if (start < end)
+                overlap.push_back(GapRun{start, static_cast<unsigned>(end - start)});
+            if (endA < endB)
+                ++a;
+            else
+                ++b;
+        }
+        common.swap(overlap);
+    }
+    return common;
+}
+
+// Removes, from every row taking part, the columns that are gaps in all of them. Removing such
+// a column shifts every taking-part row alike, so the common columns can be found once and
+// removed from the right.
+void removeCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& rows)
+{
+    if (rows.empty())
+        return;
+    std::vector<GapRun> const common = commonGapRuns(alignment, rows);
+    for (unsigned row : rows) {
+        for (std::size_t i = common.size(); i-- > 0;) {
+            unsigned const index = static_cast<SeqAlign const&>(alignment.layout)[row].calcIndexAlign(common[i].column);
+            alignment.layout.removeGap(index, common[i].length, row);
+        }
+    }
+}
+
+// In selection mode: walks the columns and, where every taking-part row has a gap, removes it
+// from the rows that have that cell selected.
+void removeSelectedCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& rows, Selection& working)
+{
+    SeqAlign const& layout = alignment.layout;
+    unsigned width = layout.getMaxTotalLength();
+    unsigned column = 0;
+    while (column < width) {
+        bool allGaps = true;
+        for (unsigned row : rows)
+            if (!layout[row].isGapAlign(column))
+                allGaps = false;
+        bool removed = false;
+        if (allGaps) {
+            for (unsigned row : rows) {
+                if (!working.isSelected(column, 1, row))
+                    continue;
+                alignment.layout.removeGap(layout[row].calcIndexAlign(column), 1, row);
+                working.adjustForDeletion(column, 1, row);
+                removed = true;
+            }
+        }
+        if (removed)
+            --width;
+        else
+            ++column;
+    }
+}
+
+void removeAlignedGaps(Alignment& alignment, Selection& working)
+{
+    std::vector<bool> const skipped = skippedRows(alignment);
+    std::vector<unsigned> selectedRows, allRows;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        if (skipped[row])
+            continue;
+        allRows.push_back(row);
+        if (working.isSelected(0, alignment.getTotalLength(row), row))
+            selectedRows.push_back(row);
+    }
+    if (selectedRows.empty())
+        removeCommonGapColumns(alignment, allRows);
+    else
+        removeSelectedCommonGapColumns(alignment, selectedRows, working);
+}
+
+} // namespace
+
+// AlignAddGaps
+
+AlignAddGaps::AlignAddGaps(unsigned target, GapChangeData const& gesture)
+    : savedLayout(0), savedSelection(currentSelection(target)), gapData(gesture), descriptor(target), executed(false)
+{
+}
+
+const char* AlignAddGaps::getName() const { return "Add Gaps"; }
+bool AlignAddGaps::canUndo() const { return executed; }
+bool AlignAddGaps::canExecute() const { return !executed; }
+Command* AlignAddGaps::clone() const { return new AlignAddGaps(descriptor, gapData); }
+
+bool AlignAddGaps::execute()
+{
+    return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
+        savedLayout = alignment->layout;
+        savedFixedBlocks = alignment->fixedBlocks;
+        GapProcessor(alignment).InsertGaps(gapData);
+        alignment->alignmentChanged.notify(*alignment);
+        return true;
+    });
+}
+
+bool AlignAddGaps::undo()
+{
+    return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
+        restoreGesture(alignment, savedLayout, savedFixedBlocks, savedSelection);
+        alignment.alignmentChanged.notify(alignment);
+        return true;
+    });
+}
+
+// AlignDeleteGaps
+
+AlignDeleteGaps::AlignDeleteGaps(unsigned target, GapChangeData const& gesture)
+    : savedLayout(0), gapData(gesture), descriptor(target), executed(false)
+{
+}
+
+const char* AlignDeleteGaps::getName() const { return "Delete Gaps"; }
+bool AlignDeleteGaps::canUndo() const { return executed; }
+bool AlignDeleteGaps::canExecute() const { return !executed; }
+Command* AlignDeleteGaps::clone() const { return new AlignDeleteGaps(descriptor, gapData); }
+
+bool AlignDeleteGaps::execute()
+{
+    return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
+        savedLayout = alignment->layout;
+        savedFixedBlocks = alignment->fixedBlocks;
+        savedSelection = alignment->selection;
+        GapProcessor(alignment).DeleteGaps(gapData);
+        return true;
+    });
+}
+
+bool AlignDeleteGaps::undo()
+{
+    return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
+        restoreGesture(alignment, savedLayout, savedFixedBlocks, savedSelection);
+        return true;
+    });
+}
+
+// AlignMoveGaps
+
+AlignMoveGaps::AlignMoveGaps(unsigned target, GapChangeData const& gesture)
+    : savedLayout(0), gapData(gesture), descriptor(target), executed(false)
+{
+}
+
+const char* AlignMoveGaps::getName() const { return "Delete Gaps"; }
+bool AlignMoveGaps::canUndo() const { return executed; }
+bool AlignMoveGaps::canExecute() const { return !executed; }
+Command* AlignMoveGaps::clone() const { return new AlignMoveGaps(descriptor, gapData); }
+
+bool AlignMoveGaps::execute()
+{
+    return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
+        savedLayout = alignment->layout;
+        savedFixedBlocks = alignment->fixedBlocks;
+        savedSelection = alignment->selection;
+        GapProcessor(alignment).MoveGap(gapData);
+        return true;
+    });
+}
+
+bool AlignMoveGaps::undo()
+{
+    return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
+        restoreGesture(alignment, savedLayout, savedFixedBlocks, savedSelection);
+        return true;
+    });
+}
+
+// AlignDeleteSelectedGaps
+
+AlignDeleteSelectedGaps::AlignDeleteSelectedGaps(unsigned target)
+    : savedLayout(0), targetSelection(currentSelection(target)), descriptor(target), executed(false)
+{
+}
+
+const char* AlignDeleteSelectedGaps::getName() const { return "Delete Selected Gaps"; }
+bool AlignDeleteSelectedGaps::canUndo() const { return executed; }
+bool AlignDeleteSelectedGaps::canExecute() const { return !executed; }
+Command* AlignDeleteSelectedGaps::clone() const { return new AlignDeleteSelectedGaps(descriptor); }
+
+bool AlignDeleteSelectedGaps::execute()
+{
+    return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
+        savedLayout = alignment->layout;
+        savedSelection = targetSelection;
+        Selection working = targetSelection;
+        removeSelectedGaps(*alignment, working);
+        restoreSelection(*alignment, working);
+        alignment->syncLengths();
+        alignment->alignmentChanged.notify(*alignment);
+        return true;
+    });
+}
+
+bool AlignDeleteSelectedGaps::undo()
+{
+    return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
+        alignment.assign(savedLayout);
+        restoreSelection(alignment, savedSelection);
+        alignment.alignmentChanged.notify(alignment);
+        return true;
+    });
+}
+
+// AlignDeleteAlignedGaps
+
+AlignDeleteAlignedGaps::AlignDeleteAlignedGaps(unsigned target)
+    : savedLayout(0), targetSelection(currentSelection(target)), descriptor(target), executed(false)
+{
+}
+
+const char* AlignDeleteAlignedGaps::getName() const { return "Delete Aligned Gaps"; }
+bool AlignDeleteAlignedGaps::canUndo() const { return executed; }
+bool AlignDeleteAlignedGaps::canExecute() const { return !executed; }
+Command* AlignDeleteAlignedGaps::clone() const { return new AlignDeleteAlignedGaps(descriptor); }
+
+bool AlignDeleteAlignedGaps::execute()
+{
+    return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
+        savedLayout = alignment->layout;
+        savedSelection = targetSelection;
+        Selection working = targetSelection;
+        removeAlignedGaps(*alignment, working);
+        restoreSelection(*alignment, working);
+        alignment->syncLengths();
+        alignment->alignmentChanged.notify(*alignment);
+        return true;
+    });
+}
+
+bool AlignDeleteAlignedGaps::undo()
+{
+    return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
+        alignment.assign(savedLayout);
+        restoreSelection(alignment, savedSelection);
+        alignment.alignmentChanged.notify(alignment);
+        return true;
+    });
+}
+
+} // namespace Cmd
+} // namespace Marl

@@ -1,0 +1,314 @@
+#include <marl/gaps/gap_processor.h>
+
+#include <marl/model/alignment.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace Marl {
+
+namespace {
+
+typedef SeqAlign::Segment Segment;
+
+// Gesture lengths above INT_MAX come from negative ints and would open billions of gaps.
+bool isUsableLength(unsigned length)
+{
+    return length > 0 && length <= static_cast<unsigned>(INT_MAX);
+}
+
+Segment const& segmentOf(Alignment const& alignment, unsigned row)
+{
+    return alignment.layout[row];
+}
+
+// The first column of the gap run holding gap column g.
+unsigned runStart(Segment const& segment, unsigned g)
+{
+    unsigned const next = segment.calcIndexAlign(g);
+    return next == 0 ? 0 : segment.calcIndexSeq(next - 1) + 1;
+}
+
+// The last column of the gap run holding gap column g.
+unsigned runEnd(Segment const& segment, unsigned g)
+{
+    unsigned const next = segment.calcIndexAlign(g);
+    return next < segment.getResidueCount() ? segment.calcIndexSeq(next) - 1 : segment.getTotalLength() - 1;
+}
+
+// Removes up to count gaps of the run that begins at column from an editable row; returns the
+// number removed. The gaps from column to the run's end are the ones that go.
+unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsigned count)
+{
+    Segment const& segment = segmentOf(alignment, row);
+    if (count == 0 || column >= segment.getTotalLength() || !segment.isGapAlign(column))
+        return 0;
+    unsigned long long const available = static_cast<unsigned long long>(runEnd(segment, column)) - column + 1;
+    unsigned const wanted = static_cast<unsigned>(std::min<unsigned long long>(count, available));
+    return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
+}
+
+} // namespace
+
+GapProcessor::GapProcessor(boost::shared_ptr<Alignment>& target) : alignment(target) {}
+
+GapProcessor::~GapProcessor() {}
+
+bool GapProcessor::isEditable(unsigned row) const
+{
+    boost::shared_ptr<Sequence> const sequence = alignment->getSequence(row);
+    return sequence != nullptr && !sequence->excluded;
+}
+
+void GapProcessor::Insert(unsigned row, unsigned column, unsigned count, bool)
+{
+    if (!isEditable(row))
+        return;
+    alignment->insertGap(segmentOf(*alignment, row).calcIndexAlign(column), count, row);
+}
+
+bool GapProcessor::Delete(unsigned row, unsigned column, unsigned& count, bool)
+{
+    if (alignment->getSequence(row) == nullptr)
+        return count != 0;
+    count = isEditable(row) ? removeRunGaps(*alignment, row, column, count) : 0;
+    return count != 0;
+}
+
+void GapProcessor::Move(unsigned row, unsigned from, unsigned& count, unsigned to)
+{
+    Delete(row, from, count, false);
+    Insert(row, to, count, false);
+}
+
+void GapProcessor::MoveAligned(unsigned row, unsigned column, unsigned shift, bool left)
+{
+    MoveRange(column, shift, 0, row, left);
+    MoveRange(column, shift, row + 1, alignment->size(), left);
+}
+
+void GapProcessor::MoveRange(unsigned column, unsigned shift, unsigned firstRow, unsigned endRow, bool left)
+{
+    for (unsigned row = firstRow; row < endRow; ++row) {
+        Segment const& segment = segmentOf(*alignment, row);
+        unsigned const length = segment.getTotalLength();
+        if (length == 0 || column >= length || !segment.isGapAlign(column))
+            continue;
+        unsigned const start = runStart(segment, column);
+        unsigned run = runEnd(segment, column) - start + 1;
+        unsigned target;
+        if (left) {
+            if (start == 0)
+                continue;
+            target = start > shift ? start - shift : 0;
+        } else {
+            target = static_cast<unsigned>(
+                std::min<unsigned long long>(static_cast<unsigned long long>(start) + shift, length - 1));
+        }
+        Move(row, start, run, target);
+    }
+}
+
+unsigned GapProcessor::GetGapStart(unsigned column, std::vector<char> const& text) const
+{
+    unsigned position = column;
+    while (position > 0 && position - 1 < text.size() && text[position - 1] == '-')
+        --position;
+    return position;
+}
+
+unsigned GapProcessor::GetGapEnd(unsigned column, std::vector<char> const& text) const
+{
+    if (static_cast<unsigned long long>(column) + 1 >= text.size())
+        return column;
+    unsigned position = column;
+    while (position + 1 < text.size() && text[position + 1] == '-')
+        ++position;
+    return position;
+}
+
+unsigned GapProcessor::gapStartBefore(unsigned row, unsigned column) const
+{
+    Segment const& segment = segmentOf(*alignment, row);
+    if (column == 0 || column - 1 >= segment.getTotalLength() || !segment.isGapAlign(column - 1))
+        return column;
+    return runStart(segment, column - 1);
+}
+
+unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
+{
+    Segment const& segment = segmentOf(*alignment, row);
+    if (static_cast<unsigned long long>(column) + 1 >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
+        return column;
+    return runEnd(segment, column + 1);
+}
+
+bool GapProcessor::HasAllGapsInColumn(unsigned column, unsigned skipRow) const
+{
+    for (unsigned row = 0; row < alignment->size(); ++row) {
+        if (row == skipRow)
+            continue;
+        Segment const& segment = segmentOf(*alignment, row);
+        if (column < segment.getTotalLength() && !segment.isGapAlign(column))
+            return false;
+    }
+    return true;
+}
+
+void GapProcessor::insertIntoRows(int first, int last, unsigned column, unsigned count)
+{
+    for (long long row = std::max(first, 0); row <= last && row < alignment->size(); ++row)
+        Insert(static_cast<unsigned>(row), column, count, false);
+}
+
+bool GapProcessor::InsertGaps(GapChangeData const& data)
+{
+    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+        return false;
+    unsigned const column = data.IsRightButton() ? data.start + 1 : data.start;
+    if (data.areGapsForSelectedSequence && !data.selectedResidueBlocks.empty())
+        return insertAtSelectedBlocks(data);
+    if (alignment->isInFixedBlock(data.seqIndex, column))
+        return insertAtFixedBlock(data, column);
+    return insertFree(data, column);
+}
+
+bool GapProcessor::insertAtSelectedBlocks(GapChangeData const& data)
+{
+    std::vector<FixedResidue> const& blocks = data.selectedResidueBlocks;
+    int first = static_cast<int>(blocks.front().firstRow);
+    int last = static_cast<int>(blocks.front().lastRow);
+    alignment->getDimForDisturbedAlignment(first, last, blocks.front().endColumn);
+    // Right to left, so that a block's gaps never shift the columns of blocks still waiting.
+    std::vector<FixedResidue> rightToLeft = blocks;
+    std::stable_sort(rightToLeft.begin(), rightToLeft.end(),
+                     [](FixedResidue const& a, FixedResidue const& b) { return a.startColumn > b.startColumn; });
+    for (FixedResidue const& block : rightToLeft)
+        insertIntoRows(first, last, block.startColumn, data.length);
+    alignment->adjustFixedBlocks(static_cast<int>(blocks.back().startColumn) - 1, static_cast<int>(data.length), first,
+                                 last);
+    return true;
+}
+
+bool GapProcessor::insertAtFixedBlock(GapChangeData const& data, unsigned column)
+{
+    FixedBlock const block = alignment->getFixedBlock(data.seqIndex, column);
+    int first = static_cast<int>(block.firstRow);
+    int last = first;
+    alignment->getDimForDisturbedAlignment(first, last, block.startColumn);
+    insertIntoRows(first, last, block.startColumn, data.length);
+    alignment->adjustFixedBlocks(static_cast<int>(block.startColumn) - 1, static_cast<int>(data.length), first, last);
+    return true;
+}
+
+bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
+{
+    unsigned const row = data.seqIndex;
+    int first = static_cast<int>(row);
+    int last = first;
+    alignment->getDimForDisturbedAlignment(first, last, column);
+    if (first < 0 && last < 0)
+        return false;
+
+    bool inserted = false;
+    if (!data.residueInserted) {
+        Insert(row, column, data.length, false);
+        inserted = true;
+    }
+    if (data.gapFromDelete)
+        return true;
+
+    // With Alt, or the right button, every other row has already shifted with the gesture
+    // row; those rows take no further gaps for the fixed blocks below.
+    bool const othersShifted = data.IsAltKeyDown() || data.IsRightButton();
+    if (othersShifted) {
+        unsigned const othersColumn = data.IsAltKeyDown() ? column : 0;
+        for (unsigned other = 0; other < alignment->size(); ++other)
+            if (other != row)
+                Insert(other, othersColumn, data.length, false);
+    }
+
+    if (alignment->isInFixedBlock(row, column))
+        return false;
+    unsigned lastFixed = 0;
+    if (!alignment->getLastFixedPos(row, lastFixed))
+        return true;
+
+    first = last = static_cast<int>(row);
+    alignment->getDimForDisturbedAlignment(first, last, column);
+    if (!othersShifted) {
+        for (long long other = std::max(first, 0); other <= last && other < alignment->size(); ++other) {
+            unsigned const r = static_cast<unsigned>(other);
+            lastFixed = 0;
+            if (r != row && !alignment->isInFixedBlock(r, column) && alignment->getLastFixedPos(r, lastFixed) &&
+                lastFixed > column) {
+                Insert(r, column, data.length, false);
+                inserted = true;
+            }
+        }
+    }
+    if (inserted)
+        alignment->adjustFixedBlocks(static_cast<int>(column), static_cast<int>(data.length), first, last);
+    return true;
+}
+
+bool GapProcessor::DeleteGaps(GapChangeData const& data)
+{
+    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+        return false;
+    unsigned const row = data.seqIndex;
+    unsigned const column = data.IsRightButton() ? data.start + 1 : data.start;
+    unsigned removed = data.length;
+    bool result = Delete(row, column, removed, false);
+
+    if (data.IsAltKeyDown()) {
+        for (unsigned other = 0; other < alignment->size(); ++other) {
+            unsigned count = removed;
+            if (other != row && Delete(other, column, count, false))
+                result = true;
+        }
+        return result;
+    }
+    if (data.IsRightButton() && removed != 0) {
+        if (HasAllGapsInColumn(0, row)) {
+            for (unsigned other = 0; other < alignment->size(); ++other) {
+                unsigned count = removed;
+                if (other != row && Delete(other, 0, count, false))
+                    result = true;
+            }
+        } else {
+            Insert(row, 0, removed, false);
+        }
+    }
+    return result;
+}
+
+bool GapProcessor::MoveGap(GapChangeData const& data)
+{
+    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+        return false;
+    unsigned const row = data.seqIndex;
+    unsigned const length = alignment->getTotalLength(row);
+    if (length == 0 || data.start > length)
+        return false;
+    unsigned const start = gapStartBefore(row, data.start);
+    unsigned const end = gapEndAfter(row, data.start);
+    unsigned run = end - start + 1;
+    unsigned target;
+    if (data.movingLeft) {
+        if (start == 0)
+            return false;
+        target = start > data.length ? start - data.length : 0;
+    } else {
+        if (static_cast<unsigned long long>(end) + 1 >= length)
+            return false;
+        target = static_cast<unsigned>(
+            std::min<unsigned long long>(static_cast<unsigned long long>(start) + data.length, length - 1));
+    }
+    Move(row, start, run, target);
+    if (data.IsAltKeyDown())
+        MoveAligned(row, data.start, data.length, data.movingLeft);
+    return true;
+}
+
+} // namespace Marl

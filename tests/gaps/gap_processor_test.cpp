@@ -1,0 +1,180 @@
+#include "support/alignment_target.h"
+
+#include <marl/gaps/gap_processor.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace marltest {
+namespace {
+
+using Marl::FixedBlock;
+using Marl::GapChangeData;
+using Marl::GapProcessor;
+
+enum Gesture { kInsert, kDelete, kMove };
+
+// A gesture on rows before, with fixed blocks and excluded rows, and the rows and blocks after.
+struct GestureCase {
+    char const* label;
+    std::vector<std::string> before;
+    Gesture gesture;
+    GapChangeData data;
+    bool result;
+    std::vector<std::string> after;
+    std::vector<FixedBlock> blocks = {};
+    std::string blocksAfter = "";
+    std::vector<unsigned> excluded = {};
+};
+
+std::ostream& operator<<(std::ostream& out, GestureCase const& c) { return out << c.label; }
+
+GapChangeData gesture(unsigned row, unsigned start, int length, bool right = false, bool alt = false, bool left = false)
+{
+    return GapChangeData(row, start, length, right, alt, left);
+}
+
+GapChangeData withFlags(GapChangeData data, bool residueInserted, bool gapFromDelete)
+{
+    data.SetResidueInserted(residueInserted);
+    data.SetGapFromDelete(gapFromDelete);
+    return data;
+}
+
+GapChangeData atBlocks(int length, std::vector<Marl::FixedResidue> const& blocks)
+{
+    GapChangeData data(0, 0, length, false, false, false);
+    data.SetAreGapsForSelectedSequence(true);
+    data.SetSelectedResidueBlocks(blocks);
+    return data;
+}
+
+class GapGesture : public testing::TestWithParam<GestureCase> {};
+
+TEST_P(GapGesture, GivesTheseRows)
+{
+    GestureCase const& c = GetParam();
+    boost::shared_ptr<Marl::Alignment> alignment = makeAlignment(c.before);
+    alignment->addFixedBlocks(c.blocks, false);
+    for (unsigned row : c.excluded)
+        alignment->getSequence(row)->excluded = true;
+
+    GapProcessor processor(alignment);
+    bool result = false;
+    switch (c.gesture) {
+    case kInsert: result = processor.InsertGaps(c.data); break;
+    case kDelete: result = processor.DeleteGaps(c.data); break;
+    case kMove: result = processor.MoveGap(c.data); break;
+    }
+    EXPECT_EQ(c.result, result);
+    EXPECT_EQ(c.after, rowTexts(*alignment));
+    EXPECT_EQ(c.blocksAfter.empty() ? fixedBlockText(c.blocks) : c.blocksAfter, fixedBlockText(alignment->fixedBlocks));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delete, GapGesture,
+    testing::Values(
+        GestureCase{"whole run", {"AC--GT", "A--CGT"}, kDelete, gesture(0, 2, 2), true, {"ACGT", "A--CGT"}},
+        GestureCase{"no more than the run", {"AC--GT", "A--CGT"}, kDelete, gesture(0, 2, 5), true, {"ACGT", "A--CGT"}},
+        GestureCase{"from inside the run", {"A----C"}, kDelete, gesture(0, 3, 2), true, {"A--C"}},
+        GestureCase{"stops at the run's end", {"A----C-G-T"}, kDelete, gesture(0, 1, 9), true, {"AC-G-T"}},
+        GestureCase{"at a residue", {"AC--GT"}, kDelete, gesture(0, 1, 2), false, {"AC--GT"}},
+        GestureCase{"trailing gaps", {"ACGT--", "ACGTAC"}, kDelete, gesture(0, 4, 2), true, {"ACGT", "ACGTAC"}},
+        GestureCase{"with Alt", {"AC--GT", "A--CGT", "ACG-T-"}, kDelete, gesture(0, 2, 2, false, true), true, {"ACGT", "A-CGT", "ACG-T-"}},
+        GestureCase{"right button, all others gapped at 0", {"AC--GT", "--ACGT", "-ACGTA"}, kDelete, gesture(0, 1, 2, true), true, {"ACGT", "ACGT", "ACGTA"}},
+        GestureCase{"right button keeps the right part aligned", {"AC--GT", "--ACGT", "ACGTAA"}, kDelete, gesture(0, 1, 2, true), true, {"--ACGT", "--ACGT", "ACGTAA"}},
+        GestureCase{"excluded rows keep their gaps", {"AC--GT", "AC--GT"}, kDelete, gesture(0, 2, 2, false, true), true, {"ACGT", "AC--GT"}, {}, "", {1}},
+        GestureCase{"excluded gesture row", {"AC--GT", "AC--GT"}, kDelete, gesture(0, 2, 2, false, true), false, {"AC--GT", "AC--GT"}, {}, "", {0}},
+        GestureCase{"length 0", {"AC--GT"}, kDelete, gesture(0, 2, 0), false, {"AC--GT"}},
+        GestureCase{"length from a negative int", {"AC--GT"}, kDelete, gesture(0, 2, -1), false, {"AC--GT"}},
+        GestureCase{"row out of range", {"AC--GT"}, kDelete, gesture(1, 2, 2), false, {"AC--GT"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Insert, GapGesture,
+    testing::Values(
+        GestureCase{"gesture row only", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 2), true, {"AC--GT", "ACGT"}},
+        GestureCase{"with Alt", {"ACGT", "AC-GT"}, kInsert, gesture(0, 2, 2, false, true), true, {"AC--GT", "AC---GT"}},
+        GestureCase{"right button", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 2, true), true, {"ACG--T", "--ACGT"}},
+        GestureCase{"right button with Alt", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 2, true, true), true, {"ACG--T", "ACG--T"}},
+        GestureCase{"past the row's end", {"ACGT", "ACGT"}, kInsert, gesture(0, 9, 1), true, {"ACGT-", "ACGT"}},
+        GestureCase{"gap from delete stops at the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), false, true), true, {"AC-GT", "ACGT"},
+                    {FixedBlock{3, 3, 0, 1}}},
+        GestureCase{"residue inserted leaves the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), true, false), true, {"ACGT", "AC-GT"}},
+        GestureCase{"excluded rows take no gaps", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 1, false, true), true, {"AC-GT", "ACGT"}, {}, "", {1}},
+        GestureCase{"inside a fixed block", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 3, 2), true, {"AC--GTAC", "AC--GTAC", "ACGTAC"},
+                    {FixedBlock{2, 3, 0, 1}}, "[4-5 x 0-1]"},
+        GestureCase{"beside a fixed block, tied rows follow", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 2, 1), true, {"AC-GTAC", "AC-GTAC", "ACGTAC"},
+                    {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
+        GestureCase{"beside a fixed block with Alt, each row shifts once", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 2, 1, false, true), true,
+                    {"AC-GTAC", "AC-GTAC", "AC-GTAC"}, {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
+        GestureCase{"beside a fixed block with the right button, each row shifts once", {"ACGTAC", "ACGTAC"}, kInsert, gesture(0, 1, 1, true), true,
+                    {"AC-GTAC", "-ACGTAC"}, {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
+        GestureCase{"selected blocks from the right", {"ACGTACGT", "ACGTACGT", "ACGTACGT"}, kInsert, atBlocks(1, {{2, 3, 0, 1}, {5, 6, 0, 1}}), true,
+                    {"AC-GTA-CGT", "AC-GTA-CGT", "ACGTACGT"}},
+        GestureCase{"length 0", {"ACGT"}, kInsert, gesture(0, 2, 0), false, {"ACGT"}},
+        GestureCase{"length from a negative int", {"ACGT"}, kInsert, gesture(0, 2, -3), false, {"ACGT"}},
+        GestureCase{"row out of range", {"ACGT"}, kInsert, gesture(3, 2, 1), false, {"ACGT"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Move, GapGesture,
+    testing::Values(
+        GestureCase{"right", {"AB--CD"}, kMove, gesture(0, 2, 1), true, {"ABC--D"}},
+        GestureCase{"left", {"AB--CD"}, kMove, gesture(0, 2, 1, false, false, true), true, {"A--BCD"}},
+        GestureCase{"left past column 0", {"AB--CD"}, kMove, gesture(0, 3, 5, false, false, true), true, {"--ABCD"}},
+        GestureCase{"right past the end", {"AB--CD"}, kMove, gesture(0, 2, 9), true, {"ABCD--"}},
+        GestureCase{"run at column 0 left", {"--ABCD"}, kMove, gesture(0, 1, 1, false, false, true), false, {"--ABCD"}},
+        GestureCase{"run at the end right", {"ABCD--"}, kMove, gesture(0, 4, 1), false, {"ABCD--"}},
+        GestureCase{"start past the end", {"AB--CD"}, kMove, gesture(0, 7, 1, false, false, true), false, {"AB--CD"}},
+        GestureCase{"with Alt, only rows gapped at start", {"AB--CD", "A--BCD", "---ABC", "ABCDEF"}, kMove, gesture(0, 2, 3, false, true, true), true,
+                    {"--ABCD", "--ABCD", "---ABC", "ABCDEF"}},
+        GestureCase{"with Alt, excluded rows stay", {"AB--CD", "AB--CD"}, kMove, gesture(0, 2, 1, false, true), true, {"ABC--D", "AB--CD"}, {}, "", {1}},
+        GestureCase{"length 0", {"AB--CD"}, kMove, gesture(0, 2, 0), false, {"AB--CD"}},
+        GestureCase{"length from a negative int", {"AB--CD"}, kMove, gesture(0, 2, -1), false, {"AB--CD"}}));
+
+// Opens the processor's row-level operations to the test.
+class RowSteps : public GapProcessor {
+public:
+    explicit RowSteps(boost::shared_ptr<Marl::Alignment>& alignment) : GapProcessor(alignment) {}
+    using GapProcessor::Delete;
+    using GapProcessor::GetGapEnd;
+    using GapProcessor::GetGapStart;
+    using GapProcessor::HasAllGapsInColumn;
+    using GapProcessor::Move;
+};
+
+TEST(GapProcessorRowSteps, RunBoundsOnARowText)
+{
+    boost::shared_ptr<Marl::Alignment> alignment = makeAlignment({"A"});
+    RowSteps steps(alignment);
+    std::string const row = "--AB---C-";
+    std::vector<char> const text(row.begin(), row.end());
+    struct Case { unsigned column, start, end; };
+    Case const cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 2}, {4, 4, 6}, {5, 4, 6}, {6, 4, 6}, {7, 4, 8}, {8, 8, 8}, {9, 8, 9}};
+    for (Case const& c : cases) {
+        EXPECT_EQ(c.start, steps.GetGapStart(c.column, text)) << c.column;
+        EXPECT_EQ(c.end, steps.GetGapEnd(c.column, text)) << c.column;
+    }
+}
+
+TEST(GapProcessorRowSteps, MoveKeepsTheRunLengthAndDeleteReportsWhatWent)
+{
+    boost::shared_ptr<Marl::Alignment> alignment = makeAlignment({"A---BCDE", "-ACGT", "-"});
+    RowSteps steps(alignment);
+    unsigned count = 3;
+    steps.Move(0, 1, count, 4);
+    EXPECT_EQ(3u, count);
+    EXPECT_EQ("ABCD---E", rowTexts(*alignment)[0]);
+    count = 5;
+    EXPECT_TRUE(steps.Delete(0, 4, count, false));
+    EXPECT_EQ(3u, count);
+    count = 2;
+    EXPECT_TRUE(steps.Delete(7, 0, count, false)) << "a missing row reports the count it was given";
+    EXPECT_EQ(2u, count);
+    EXPECT_TRUE(steps.HasAllGapsInColumn(0, 0));
+    EXPECT_FALSE(steps.HasAllGapsInColumn(1, 2));
+    EXPECT_TRUE(steps.HasAllGapsInColumn(5, 1)) << "rows too short do not count against it";
+}
+
+} // namespace
+} // namespace marltest
