@@ -14,6 +14,8 @@ typedef detail::InstanceRegistry<Alignment> AlignmentRegistry;
 
 } // namespace
 
+const unsigned Alignment::kAppend;
+
 Alignment::Alignment() : descriptor_(detail::nextDescriptor()) {}
 
 Alignment::~Alignment()
