@@ -5,46 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include "bench_support.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Bytes currently allocated through operator new, by usable block size.
-std::atomic<long long> liveBytes{0};
-
-void* allocate(std::size_t size)
-{
-    void* const block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
-    return block;
-}
-
-void release(void* block)
-{
-    if (block == nullptr)
-        return;
-    liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
-    std::free(block);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 namespace {
 
@@ -60,21 +26,6 @@ struct Generated {
     double runsPerRow = 0;
 };
 
-// About three gap runs per hundred columns, each 1 to 10 long; residues ACGT.
-std::string rowText(std::mt19937& random, unsigned columns)
-{
-    std::uniform_int_distribution<int> percent(0, 99), runLength(1, 10), base(0, 3);
-    std::string text;
-    text.reserve(columns);
-    while (text.size() < columns) {
-        if (percent(random) < 3)
-            text.append(std::min<std::size_t>(runLength(random), columns - text.size()), '-');
-        else
-            text += "ACGT"[base(random)];
-    }
-    return text;
-}
-
 Generated& generated(unsigned rows, unsigned columns)
 {
     static Generated current;
@@ -82,11 +33,11 @@ Generated& generated(unsigned rows, unsigned columns)
         return current;
     current = Generated();
     std::mt19937 random(rows ^ columns);
-    long long const before = liveBytes.load();
+    long long const before = marlbench::liveBytes();
     boost::shared_ptr<Alignment> const alignment = Alignment::create();
     long long gapRuns = 0;
     for (unsigned row = 0; row < rows; ++row) {
-        std::string const text = rowText(random, columns);
+        std::string const text = marlbench::rowText(random, columns);
         std::string residues;
         for (std::size_t column = 0; column < text.size(); ++column) {
             if (text[column] != '-')
@@ -100,10 +51,10 @@ Generated& generated(unsigned rows, unsigned columns)
     current.rows = rows;
     current.columns = columns;
     current.alignment = alignment;
-    current.footprintBytes = liveBytes.load() - before;
+    current.footprintBytes = marlbench::liveBytes() - before;
     current.runsPerRow = double(gapRuns) / rows;
     // The layout alone: a layout with chunks and segment data of its own, no sequences.
-    long long const beforeLayout = liveBytes.load();
+    long long const beforeLayout = marlbench::liveBytes();
     {
         SeqAlign own(rows);
         for (unsigned row = 0; row < rows; ++row) {
@@ -111,7 +62,7 @@ Generated& generated(unsigned rows, unsigned columns)
             own[row].insertGap(0, 1);
             own[row].removeGap(0, 1);
         }
-        current.layoutBytes = liveBytes.load() - beforeLayout;
+        current.layoutBytes = marlbench::liveBytes() - beforeLayout;
     }
     return current;
 }
@@ -214,12 +165,12 @@ void retainedByCopies(benchmark::State& state, unsigned rows, unsigned columns)
     for (auto _ : state) {
         std::vector<SeqAlign> copies;
         copies.reserve(1000);
-        long long const before = liveBytes.load();
+        long long const before = marlbench::liveBytes();
         for (std::pair<unsigned, unsigned> const& cell : cells) {
             copies.push_back(alignment.layout);
             alignment.insertGap(alignment.layout[cell.first].calcIndexAlign(cell.second), 2, cell.first);
         }
-        retained = liveBytes.load() - before;
+        retained = marlbench::liveBytes() - before;
     }
     setShape(state, shape);
     state.counters["retained_bytes"] = double(retained);

@@ -34,6 +34,18 @@ RunIterator runAtOrBeforeResidue(std::vector<detail::GapRun> const& runs, unsign
     return after == runs.begin() ? runs.end() : after - 1;
 }
 
+// The data behind a handle, ready for writing: edited in place when this handle is its only
+// owner (nothing else can see it change), otherwise first copied. O(1), or O(g) to copy.
+detail::SegData& writableData(boost::shared_ptr<detail::SegData const>& data)
+{
+    if (!data)
+        data = boost::make_shared<detail::SegData>();
+    else if (data.use_count() != 1)
+        data = boost::make_shared<detail::SegData>(*data);
+    // Every SegData is created non-const (make_shared<SegData>), so writing through it is sound.
+    return const_cast<detail::SegData&>(*data);
+}
+
 } // namespace
 
 SeqAlign::Segment::Segment() {}
@@ -120,20 +132,19 @@ unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
     if (count == 0)
         return 0;
     index = std::min(index, old.residues);
-    boost::shared_ptr<detail::SegData> edited = boost::make_shared<detail::SegData>(old);
-    std::vector<detail::GapRun>& runs = edited->runs;
+    detail::SegData& edited = writableData(data_);
+    std::vector<detail::GapRun>& runs = edited.runs;
     std::vector<detail::GapRun>::iterator run = std::partition_point(
         runs.begin(), runs.end(), [index](detail::GapRun const& r) { return r.pos < index; });
     if (run != runs.end() && run->pos == index) {
         run->len += count;
     } else {
-        unsigned const gapsBefore = run == runs.end() ? old.gaps : run->gapsBefore;
+        unsigned const gapsBefore = run == runs.end() ? edited.gaps : run->gapsBefore;
         run = runs.insert(run, detail::GapRun{index, count, gapsBefore});
     }
     for (++run; run != runs.end(); ++run)
         run->gapsBefore += count;
-    edited->gaps += count;
-    data_ = edited;
+    edited.gaps += count;
     return count;
 }
 
@@ -146,15 +157,15 @@ unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
     if (count == 0 || found == old.runs.end() || found->pos != index)
         return 0;
     unsigned const removed = std::min(count, found->len);
-    boost::shared_ptr<detail::SegData> edited = boost::make_shared<detail::SegData>(old);
-    std::vector<detail::GapRun>& runs = edited->runs;
-    std::vector<detail::GapRun>::iterator run = runs.begin() + (found - old.runs.begin());
+    std::ptrdiff_t const foundIndex = found - old.runs.begin();
+    detail::SegData& edited = writableData(data_);
+    std::vector<detail::GapRun>& runs = edited.runs;
+    std::vector<detail::GapRun>::iterator run = runs.begin() + foundIndex;
     run->len -= removed;
     run = run->len == 0 ? runs.erase(run) : run + 1;
     for (; run != runs.end(); ++run)
         run->gapsBefore -= removed;
-    edited->gaps -= removed;
-    data_ = edited;
+    edited.gaps -= removed;
     return removed;
 }
 
