@@ -30,14 +30,14 @@ std::string residuesOf(std::string const& text)
     return residues;
 }
 
-} // namespace
-
 bool looksLikeProtein(std::vector<FastaRecord> const& records)
 {
     return std::any_of(records.begin(), records.end(), [](FastaRecord const& record) {
         return std::any_of(record.rowText.begin(), record.rowText.end(), isProteinOnly);
     });
 }
+
+} // namespace
 
 boost::shared_ptr<Marl::Alignment> buildAlignment(std::vector<FastaRecord> const& records)
 {

@@ -14,11 +14,9 @@
 
 namespace marledit {
 
-// Protein when some residue can only be an amino acid (E, F, I, L, P, Q, J, O, X, Z or '*');
-// RNA when the residues hold U and no T; DNA otherwise. One kind for the whole alignment.
-bool looksLikeProtein(std::vector<FastaRecord> const& records);
-
-// A new alignment holding one sequence per record, in order, with the record's gaps.
+// A new alignment holding one sequence per record, in order, with the record's gaps. All rows
+// are of one kind: protein when some residue can only be an amino acid (E, F, I, L, P, Q, J, O,
+// X, Z or '*'), RNA when the residues hold U and no T, DNA otherwise.
 boost::shared_ptr<Marl::Alignment> buildAlignment(std::vector<FastaRecord> const& records);
 
 // The rows padded with gaps to the widest row, so that the output stays aligned.

@@ -36,8 +36,6 @@ public:
     void clearSelection();
     void print();
 
-    UndoStack const& undoStack() const { return undoStack_; }
-
 private:
     void showChange(std::string const& label);
     void notice(std::string const& message);
