@@ -14,6 +14,8 @@ typedef detail::InstanceRegistry<Alignment> AlignmentRegistry;
 
 } // namespace
 
+const unsigned Alignment::kAppend;
+
 Alignment::Alignment() : descriptor_(detail::nextDescriptor()) {}
 
 Alignment::~Alignment()
@@ -235,9 +237,10 @@ void Alignment::syncLengths()
     unsigned const width = layout.getMaxTotalLength();
     SeqAlign const& rows = layout;
     for (unsigned row = 0; row < size(); ++row) {
-        SeqAlign::Segment const& segment = rows[row];
-        if (segment.getTotalLength() < width)
-            layout[row].insertGap(segment.getResidueCount(), width - segment.getTotalLength());
+        unsigned const length = rows[row].getTotalLength();
+        unsigned const residues = rows[row].getResidueCount();
+        if (length < width)
+            layout[row].insertGap(residues, width - length);
     }
     refreshAllProjections();
 }
@@ -253,6 +256,7 @@ void Alignment::addSelection(unsigned start, unsigned length, unsigned row, bool
 {
     if (row >= size())
         return;
+    reconcileRow(row);
     selection.add(start, length, row);
     if (refresh)
         refreshAfterEdit(row);
@@ -264,6 +268,7 @@ void Alignment::removeSelection(unsigned start, unsigned length, unsigned row, b
 {
     if (row >= size())
         return;
+    reconcileRow(row);
     selection.remove(start, length, row);
     if (refresh)
         refreshAfterEdit(row);
@@ -284,7 +289,8 @@ void Alignment::clearSelection(bool refresh, boost::any const&)
         refreshAllProjections();
     else
         for (unsigned row : touchedRows)
-            refreshProjection(row);
+            if (row < size())
+                refreshProjection(row);
 }
 
 bool Alignment::isSelected(unsigned start, unsigned length, unsigned row) const

@@ -18,6 +18,10 @@ SeqAlign::Segment const& emptySegment()
 
 } // namespace
 
+const unsigned SeqAlign::npos;
+const unsigned SeqAlign::kMaxTotalLength;
+const unsigned SeqAlign::kChunkRows;
+
 SeqAlign::SeqAlign(unsigned rows)
 {
     replaceRows(0, 0, std::vector<Segment>(rows));

@@ -50,14 +50,16 @@ public:
 
     Signal<Alignment> alignmentChanged, moleculeChanged;
 
-    unsigned size() const;
-    bool empty() const;
+    unsigned size() const;   // O(1)
+    bool empty() const;      // O(1)
     // Null past the end. O(1)
     boost::shared_ptr<Sequence> getSequence(unsigned row) const;
+    // Sets out as above and tells whether it is non-null. O(1)
     bool getSequence(boost::shared_ptr<Sequence>& out, unsigned row) const;
     // The row of the sequence with this descriptor, or -1. O(R)
     int getIndexForDescriptor(unsigned descriptor) const;
     // The OR of the rows' molecules (3 for a nucleic row whose molecule is unset); 0 when empty.
+    // O(R)
     MoleculeType getMolecule() const;
     // Residues plus gaps of a row; 0 for a missing row. O(1)
     unsigned getTotalLength(unsigned row) const;
@@ -68,23 +70,28 @@ public:
     bool align(std::vector<char>& text, unsigned row, bool stopAtLastResidue) const;
 
     // Inserts a sequence at min(row, size()) with no gaps, padded with trailing gaps to the
-    // widest row when padToWidth. A null or member sequence is ignored.
+    // widest row when padToWidth. A null or member sequence is ignored. std::length_error for
+    // a sequence longer than SeqAlign::kMaxTotalLength. O(R + E)
     void insertSequence(boost::shared_ptr<Sequence> const& sequence, unsigned row, bool padToWidth);
-    // Removes rows [row, min(row+count, size())).
+    // Removes rows [row, min(row+count, size())). O(R + E)
     void erase(unsigned row, unsigned count);
-    // Removes one row; std::out_of_range for a missing row.
+    // Removes one row; std::out_of_range for a missing row. O(R + E)
     boost::shared_ptr<Delta> cut(unsigned row);
-    // Removes the residues and gap columns of [start, start+length) of a row.
+    // Removes the residues and gap columns of [start, start+length) of a row; a no-op token for
+    // a missing row or an empty range. O(n + g + e_row)
     boost::shared_ptr<Delta> cut(unsigned start, unsigned length, unsigned row);
     // Inserts text at a column (clamped to the row's length): gap bytes become gap columns,
     // other bytes residues; spaces, control bytes and chain breaks are skipped.
+    // std::length_error when the row would exceed SeqAlign::kMaxTotalLength.
+    // O(n + g + text + e_row)
     boost::shared_ptr<Delta> insert(unsigned column, std::string const& text, unsigned row);
-    // Inserts deep copies of the source's rows at min(row, size()).
+    // Inserts deep copies of the source's rows at min(row, size()); source may be *this.
+    // O(R + E) plus the residues copied
     boost::shared_ptr<Delta> insert(Alignment const& source, unsigned row);
-    // Moves a row so that it ends at to; std::out_of_range for a missing row.
+    // Moves a row so that it ends at to; std::out_of_range when either row is missing. O(R + E)
     boost::shared_ptr<Delta> move(unsigned from, unsigned to);
     // Puts back what a token's edit changed; a token already undone does nothing, one that no
-    // longer applies throws std::invalid_argument with no change.
+    // longer applies throws std::invalid_argument with no change. Costs as the edit.
     void undo(Delta const& delta);
 
     // Gap edits of one row in front of residue index, with the row's selection adjusted.
@@ -92,37 +99,51 @@ public:
     unsigned insertGap(unsigned index, unsigned count, unsigned row);
     unsigned removeGap(unsigned index, unsigned count, unsigned row);
 
-    // Row r takes layout[r] when its residue count fits; other rows keep theirs. O(R)
+    // Row r takes layout[r] when its residue count fits; other rows keep theirs. Never throws
+    // but std::bad_alloc. O(R + E)
     void assign(SeqAlign const& layout);
-    // Lays a row text's gaps over a row whose residue count matches its non-gap bytes.
+    // Lays a row text's gaps over a row whose residue count matches its non-gap bytes; false
+    // with no change otherwise. O(length + e_row)
     bool parseGaps(char const* text, unsigned length, unsigned row);
-    // syncLengths, then removeTrailingGaps, then refreshes the projections.
+    // syncLengths, then removeTrailingGaps, then refreshes the projections. O(R + E) plus O(g)
+    // per row changed
     void sync();
-    // Pads every row with trailing gaps to the widest row.
+    // Pads every row with trailing gaps to the widest row. O(R + E) plus O(g) per row changed
     void syncLengths();
 
-    // Selection edits; refresh true recomputes the members' projections now.
+    // Selection edits of an existing row; refresh true recomputes the projections now, false
+    // defers that to the next call that refreshes. O(E + e_row log g)
     void addSelection(unsigned start, unsigned length, unsigned row, bool refresh, boost::any const&);
     void removeSelection(unsigned start, unsigned length, unsigned row, bool refresh, boost::any const&);
     void clearSelection(bool refresh, boost::any const&);
+    // Some entry of the row shares a column with the range; false for a missing row.
+    // O(log E)
     bool isSelected(unsigned start, unsigned length, unsigned row) const;
+    // Replaces indexes by the positions of the row's entries. O(log E + e_row)
     void getSelectionIndexes(unsigned row, std::vector<unsigned>& indexes) const;
+    // Reconciles every row and recomputes every member's projection. O(R + E log g)
     void refreshSequenceSelections();
     void setTreeString(std::string const& tree) { treeString = tree; }
 
-    // Fixed blocks. Overlaps are allowed; queries take the first match in list order.
+    // Fixed blocks. Overlaps are allowed; queries take the first match in list order. Invalid
+    // blocks are never stored.
+    // Appends the valid blocks not yet present, after clearing the list with replace. O(B·v)
     void addFixedBlocks(std::vector<FixedBlock> const& blocks, bool replace);
+    // The list becomes the valid blocks, in order. O(v)
     void setFixedBlocks(std::vector<FixedBlock> const& blocks);
-    void clearFixedBlocks();
+    void clearFixedBlocks();   // O(1)
+    // Stable sort by first row, then start column. O(B log B)
     void sortFixedBlocks();
+    // Removes the first block equal to block, if any. O(B)
     void unfixBlock(FixedBlock const& block);
-    // The first block containing the cell; std::out_of_range when there is none.
+    // The first block containing the cell; std::out_of_range when there is none. O(B)
     FixedBlock getFixedBlock(unsigned row, unsigned column) const;
-    bool hasFixedBlock(unsigned row) const;
-    bool isInFixedBlock(unsigned row, unsigned column) const;
-    // The largest endColumn among the blocks spanning row; false when none does.
+    bool hasFixedBlock(unsigned row) const;                      // O(B)
+    bool isInFixedBlock(unsigned row, unsigned column) const;    // O(B)
+    // The largest endColumn among the blocks spanning row; false when none does. O(B)
     bool getLastFixedPos(unsigned row, unsigned& column) const;
-    // Moves by count the blocks meeting rows [first, last] that start right of column.
+    // Moves by count the blocks meeting rows [first, last] that start right of column (signed);
+    // a block keeps its width and stops at column 0. O(B)
     void adjustFixedBlocks(int column, int count, int first, int last);
     // Grows [first, last] by the rows of every block meeting it that is not wholly left of
     // column, until stable; (-1, -1) for a refused range. O(B^2)

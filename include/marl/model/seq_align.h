@@ -66,24 +66,28 @@ public:
         boost::shared_ptr<detail::SegData const> data_;
     };
 
-    // rows empty segments.
+    // rows empty segments. O(R)
     explicit SeqAlign(unsigned rows = 0);
     SeqAlign(SeqAlign const& other);              // O(R/256)
     SeqAlign& operator=(SeqAlign const& other);   // O(R/256)
     ~SeqAlign();
 
-    unsigned size() const;
+    unsigned size() const;   // O(1)
     // Past the end: the const form gives a static empty segment, the non-const form a scratch
-    // segment reset on each such access, so edits through it are lost.
+    // segment reset on each such access, so edits through it are lost. The non-const form first
+    // detaches the row's chunk when a copy shares it, so writes never reach copies: O(1), or
+    // O(256) when it detaches.
     Segment const& operator[](unsigned row) const;
     Segment& operator[](unsigned row);
     // The largest total length over all rows; 0 without rows. O(R)
     unsigned getMaxTotalLength() const;
-    // (*this)[row].removeGap(index, count); 0 for a missing row.
+    // (*this)[row].removeGap(index, count); 0 for a missing row. O(log g + g)
     unsigned removeGap(unsigned index, unsigned count, unsigned row);
     // Cuts every row longer than the largest end of last residue back to it, removing trailing
     // gaps only. O(R) plus O(g) per row changed.
     void removeTrailingGaps();
+    // Same rows; shared chunks and segments compare by pointer first. O(R/256) when all is
+    // shared, O(R·g) at worst.
     bool operator==(SeqAlign const& other) const;
     bool operator!=(SeqAlign const& other) const { return !(*this == other); }
 

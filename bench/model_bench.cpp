@@ -1,0 +1,258 @@
+// Costs of the alignment model on generated alignments with realistic gapping: index
+// conversions, gap edits, row rendering, layout copies, and the memory that copies taken for
+// undo keep alive while the alignment is edited.
+#include <marl/model/alignment.h>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bytes currently allocated through operator new, by usable block size.
+std::atomic<long long> liveBytes{0};
+
+void* allocate(std::size_t size)
+{
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
+    return block;
+}
+
+void release(void* block)
+{
+    if (block == nullptr)
+        return;
+    liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+
+namespace {
+
+using Marl::Alignment;
+using Marl::SeqAlign;
+
+// One generated alignment, kept while the benchmarks of its shape run.
+struct Generated {
+    unsigned rows = 0, columns = 0;
+    boost::shared_ptr<Alignment> alignment;
+    long long footprintBytes = 0;   // the alignment with its sequences
+    long long layoutBytes = 0;      // its gap layout alone
+    double runsPerRow = 0;
+};
+
+// About three gap runs per hundred columns, each 1 to 10 long; residues ACGT.
+std::string rowText(std::mt19937& random, unsigned columns)
+{
+    std::uniform_int_distribution<int> percent(0, 99), runLength(1, 10), base(0, 3);
+    std::string text;
+    text.reserve(columns);
+    while (text.size() < columns) {
+        if (percent(random) < 3)
+            text.append(std::min<std::size_t>(runLength(random), columns - text.size()), '-');
+        else
+            text += "ACGT"[base(random)];
+    }
+    return text;
+}
+
+Generated& generated(unsigned rows, unsigned columns)
+{
+    static Generated current;
+    if (current.alignment && current.rows == rows && current.columns == columns)
+        return current;
+    current = Generated();
+    std::mt19937 random(rows ^ columns);
+    long long const before = liveBytes.load();
+    boost::shared_ptr<Alignment> const alignment = Alignment::create();
+    long long gapRuns = 0;
+    for (unsigned row = 0; row < rows; ++row) {
+        std::string const text = rowText(random, columns);
+        std::string residues;
+        for (std::size_t column = 0; column < text.size(); ++column) {
+            if (text[column] != '-')
+                residues += text[column];
+            else if (column == 0 || text[column - 1] != '-')
+                ++gapRuns;
+        }
+        alignment->insertSequence(Marl::NASequence::create(residues), row, false);
+        alignment->parseGaps(text.data(), columns, row);
+    }
+    current.rows = rows;
+    current.columns = columns;
+    current.alignment = alignment;
+    current.footprintBytes = liveBytes.load() - before;
+    current.runsPerRow = double(gapRuns) / rows;
+    // The layout alone: a layout with chunks and segment data of its own, no sequences.
+    long long const beforeLayout = liveBytes.load();
+    {
+        SeqAlign own(rows);
+        for (unsigned row = 0; row < rows; ++row) {
+            own[row] = static_cast<SeqAlign const&>(alignment->layout)[row];
+            own[row].insertGap(0, 1);
+            own[row].removeGap(0, 1);
+        }
+        current.layoutBytes = liveBytes.load() - beforeLayout;
+    }
+    return current;
+}
+
+void setShape(benchmark::State& state, Generated const& shape)
+{
+    state.counters["rows"] = shape.rows;
+    state.counters["columns"] = shape.columns;
+    state.counters["runs_per_row"] = shape.runsPerRow;
+}
+
+// Random (row, column) cells of the alignment.
+std::vector<std::pair<unsigned, unsigned> > randomCells(Generated const& shape, std::size_t count)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<unsigned> row(0, shape.rows - 1), column(0, shape.columns - 1);
+    std::vector<std::pair<unsigned, unsigned> > cells(count);
+    for (std::pair<unsigned, unsigned>& cell : cells)
+        cell = std::make_pair(row(random), column(random));
+    return cells;
+}
+
+void conversions(benchmark::State& state, unsigned rows, unsigned columns)
+{
+    Generated& shape = generated(rows, columns);
+    SeqAlign const& layout = shape.alignment->layout;
+    std::vector<std::pair<unsigned, unsigned> > const cells = randomCells(shape, 4096);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::pair<unsigned, unsigned> const& cell = cells[next++ & 4095];
+        SeqAlign::Segment const& segment = layout[cell.first];
+        benchmark::DoNotOptimize(segment.isGapAlign(cell.second));
+        unsigned const index = segment.calcIndexAlign(cell.second);
+        benchmark::DoNotOptimize(segment.calcIndexSeq(index));
+    }
+    setShape(state, shape);
+    state.SetLabel("isGapAlign + calcIndexAlign + calcIndexSeq");
+}
+
+void gapEdits(benchmark::State& state, unsigned rows, unsigned columns)
+{
+    Generated& shape = generated(rows, columns);
+    Alignment& alignment = *shape.alignment;
+    std::vector<std::pair<unsigned, unsigned> > const cells = randomCells(shape, 4096);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::pair<unsigned, unsigned> const& cell = cells[next++ & 4095];
+        unsigned const index = alignment.layout[cell.first].calcIndexAlign(cell.second);
+        alignment.insertGap(index, 3, cell.first);
+        alignment.removeGap(index, 3, cell.first);
+    }
+    setShape(state, shape);
+    state.SetLabel("insertGap + removeGap");
+}
+
+void renderRow(benchmark::State& state, unsigned rows, unsigned columns)
+{
+    Generated& shape = generated(rows, columns);
+    std::vector<std::pair<unsigned, unsigned> > const cells = randomCells(shape, 4096);
+    std::vector<char> text;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        shape.alignment->align(text, cells[next++ & 4095].first, false);
+        benchmark::DoNotOptimize(text.data());
+    }
+    setShape(state, shape);
+}
+
+void copyLayout(benchmark::State& state, unsigned rows, unsigned columns)
+{
+    Generated& shape = generated(rows, columns);
+    for (auto _ : state) {
+        SeqAlign copy(shape.alignment->layout);
+        benchmark::DoNotOptimize(&copy);
+    }
+    setShape(state, shape);
+}
+
+void renderAllRows(benchmark::State& state, unsigned rows, unsigned columns)
+{
+    Generated& shape = generated(rows, columns);
+    std::vector<char> text;
+    for (auto _ : state) {
+        for (unsigned row = 0; row < rows; ++row) {
+            shape.alignment->align(text, row, false);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    setShape(state, shape);
+}
+
+// 1,000 layout copies, as gap commands take for undo, each followed by a one-row gap edit. The
+// edits stay: this runs last for its shape.
+void retainedByCopies(benchmark::State& state, unsigned rows, unsigned columns)
+{
+    Generated& shape = generated(rows, columns);
+    Alignment& alignment = *shape.alignment;
+    std::vector<std::pair<unsigned, unsigned> > const cells = randomCells(shape, 1000);
+    long long retained = 0;
+    for (auto _ : state) {
+        std::vector<SeqAlign> copies;
+        copies.reserve(1000);
+        long long const before = liveBytes.load();
+        for (std::pair<unsigned, unsigned> const& cell : cells) {
+            copies.push_back(alignment.layout);
+            alignment.insertGap(alignment.layout[cell.first].calcIndexAlign(cell.second), 2, cell.first);
+        }
+        retained = liveBytes.load() - before;
+    }
+    setShape(state, shape);
+    state.counters["retained_bytes"] = double(retained);
+    state.counters["layout_bytes"] = double(shape.layoutBytes);
+    state.counters["alignment_bytes"] = double(shape.footprintBytes);
+    state.counters["retained_of_layout_pct"] = 100.0 * double(retained) / double(shape.layoutBytes);
+    state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(shape.footprintBytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    struct Shape {
+        unsigned rows, columns;
+    } const shapes[] = {{1000, 2000}, {10000, 2000}, {100000, 2000}, {10000, 10000}};
+    for (Shape const& shape : shapes) {
+        std::string suffix("/");
+        suffix.append(std::to_string(shape.rows)).append("x").append(std::to_string(shape.columns));
+        unsigned const rows = shape.rows, columns = shape.columns;
+        benchmark::RegisterBenchmark(("conversions" + suffix).c_str(), conversions, rows, columns);
+        benchmark::RegisterBenchmark(("gap_edits" + suffix).c_str(), gapEdits, rows, columns);
+        benchmark::RegisterBenchmark(("render_row" + suffix).c_str(), renderRow, rows, columns);
+        benchmark::RegisterBenchmark(("copy_layout" + suffix).c_str(), copyLayout, rows, columns);
+        benchmark::RegisterBenchmark(("render_all_rows" + suffix).c_str(), renderAllRows, rows, columns)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2);
+        benchmark::RegisterBenchmark(("retained_by_1000_copies" + suffix).c_str(), retainedByCopies, rows, columns)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

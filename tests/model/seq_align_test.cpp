@@ -1,0 +1,155 @@
+#include "support/alignment_target.h"
+
+#include <marl/model/seq_align.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace marltest {
+namespace {
+
+using Marl::SeqAlign;
+
+unsigned const npos = SeqAlign::npos;
+
+// A row, and the conversions for each of its columns and two past its end, and for each
+// residue index and one past the last.
+struct ConversionCase {
+    char const* row;
+    char const* gapColumns;              // '1' for a gap column
+    std::vector<unsigned> indexOfColumn;  // calcIndexAlign
+    std::vector<unsigned> columnOfIndex;  // calcIndexSeq
+};
+
+std::ostream& operator<<(std::ostream& out, ConversionCase const& c) { return out << '"' << c.row << '"'; }
+
+class SegmentConversion : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(SegmentConversion, MapsColumnsAndResidues)
+{
+    ConversionCase const& c = GetParam();
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({c.row});
+    SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(alignment->layout)[0];
+    std::string gaps;
+    std::vector<unsigned> indexes;
+    for (unsigned column = 0; column < segment.getTotalLength() + 2; ++column) {
+        gaps += segment.isGapAlign(column) ? '1' : '0';
+        indexes.push_back(segment.calcIndexAlign(column));
+    }
+    std::vector<unsigned> columns;
+    for (unsigned index = 0; index <= segment.getResidueCount(); ++index)
+        columns.push_back(segment.calcIndexSeq(index));
+    EXPECT_EQ(c.gapColumns, gaps);
+    EXPECT_EQ(c.indexOfColumn, indexes);
+    EXPECT_EQ(c.columnOfIndex, columns);
+    EXPECT_EQ(npos, segment.calcIndexSeq(npos));
+    EXPECT_EQ(segment.getResidueCount(), segment.calcIndexAlign(0xFFFFFFFFu));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SegmentConversion,
+    testing::Values(ConversionCase{"ACGT", "000000", {0, 1, 2, 3, 4, 4}, {0, 1, 2, 3, npos}},
+                    ConversionCase{"--AC-G--", "1100101100", {0, 0, 0, 1, 2, 2, 3, 3, 3, 3}, {2, 3, 5, npos}},
+                    ConversionCase{"A---", "011100", {0, 1, 1, 1, 1, 1}, {0, npos}},
+                    ConversionCase{"---", "11100", {0, 0, 0, 0, 0}, {npos}},
+                    ConversionCase{"", "00", {0, 0}, {npos}}));
+
+TEST(Segment, CountsLeadingAndTrailingGaps)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"--AC-G---", "AC", "---"});
+    SeqAlign const& layout = alignment->layout;
+    EXPECT_EQ(2u, layout[0].getLeadingGaps());
+    EXPECT_EQ(3u, layout[0].getTrailingGaps());
+    EXPECT_EQ(6u, layout[0].getGapCount());
+    EXPECT_EQ(0u, layout[1].getLeadingGaps() + layout[1].getTrailingGaps());
+    EXPECT_EQ(3u, layout[2].getLeadingGaps());
+    EXPECT_EQ(3u, layout[2].getTrailingGaps());
+}
+
+TEST(Segment, InsertGapStopsAtTheMaximumLength)
+{
+    SeqAlign::Segment segment;
+    EXPECT_EQ(SeqAlign::kMaxTotalLength, segment.insertGap(7, 0xFFFFFFFFu));
+    EXPECT_EQ(0u, segment.insertGap(0, 1));
+    EXPECT_EQ(SeqAlign::kMaxTotalLength, segment.getTotalLength());
+    EXPECT_EQ(5u, segment.removeGap(0, 5));
+    EXPECT_EQ(5u, segment.insertGap(0, 9));
+}
+
+TEST(SeqAlign, PastTheEndRowsAreEmptyAndEditsThroughThemAreLost)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A-C"});
+    SeqAlign& layout = alignment->layout;
+    EXPECT_EQ(2u, layout[5].insertGap(0, 2));
+    EXPECT_EQ(0u, layout[5].getTotalLength());
+    EXPECT_EQ(0u, static_cast<SeqAlign const&>(layout)[5].getTotalLength());
+    EXPECT_FALSE(layout[5].isGapAlign(0));
+    EXPECT_EQ(0u, layout.removeGap(0, 1, 5));
+    EXPECT_EQ(1u, layout.size());
+    EXPECT_EQ((std::vector<std::string>{"A-C"}), rowTexts(*alignment));
+}
+
+TEST(SeqAlign, RemoveTrailingGapsCutsBackToTheLastResidueEnd)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"AC------", "-AGT--", "A-", "--"});
+    SeqAlign layout = alignment->layout;
+    layout.removeTrailingGaps();
+    alignment->assign(layout);
+    EXPECT_EQ((std::vector<std::string>{"AC--", "-AGT", "A-", "--"}), rowTexts(*alignment));
+    EXPECT_EQ(4u, alignment->layout.getMaxTotalLength());
+}
+
+// Rows spread over several chunks of the layout.
+std::vector<std::string> manyRows()
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < 600; ++row)
+        rows.push_back(row % 3 ? "AC-GT" : "A--CG-T");
+    return rows;
+}
+
+TEST(SeqAlign, CopyIsUnchangedByLaterEditsOfTheOriginal)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment(manyRows());
+    SeqAlign const before = alignment->layout;
+    std::vector<std::string> const textsBefore = rowTexts(*alignment);
+
+    alignment->insertGap(1, 3, 300);
+    alignment->layout[599].insertGap(0, 2);
+    alignment->layout.removeGap(1, 2, 0);
+    alignment->layout[10] = alignment->layout[11];
+
+    EXPECT_NE(before, alignment->layout);
+    EXPECT_EQ("A-----CG-T", rowTexts(*alignment)[300]);
+    alignment->assign(before);
+    EXPECT_EQ(textsBefore, rowTexts(*alignment));
+    EXPECT_EQ(before, alignment->layout);
+}
+
+TEST(SeqAlign, WritesThroughACopyLeaveTheOriginal)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment(manyRows());
+    SeqAlign copy = alignment->layout;
+    SeqAlign::Segment& row = copy[257];
+    row.insertGap(0, 4);
+    EXPECT_EQ(4u, static_cast<SeqAlign const&>(copy)[257].getLeadingGaps());
+    EXPECT_EQ(0u, static_cast<SeqAlign const&>(alignment->layout)[257].getLeadingGaps());
+    EXPECT_NE(copy, alignment->layout);
+}
+
+TEST(SeqAlign, EqualLayoutsCompareEqualWhateverTheirHistory)
+{
+    boost::shared_ptr<Marl::Alignment> const built = makeAlignment(manyRows());
+    boost::shared_ptr<Marl::Alignment> const edited = makeAlignment(manyRows());
+    edited->insertGap(2, 5, 450);
+    EXPECT_NE(built->layout, edited->layout);
+    edited->removeGap(2, 5, 450);
+    EXPECT_EQ(built->layout, edited->layout);
+    EXPECT_EQ(SeqAlign(3), SeqAlign(3));
+    EXPECT_NE(SeqAlign(3), SeqAlign(4));
+}
+
+} // namespace
+} // namespace marltest
