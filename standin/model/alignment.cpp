@@ -198,18 +198,30 @@ bool Alignment::isMember(Sequence const* sequence) const
 
 void Alignment::assign(SeqAlign const& source)
 {
-    reconcileAll();
+    if (layout.size() != size())
+        reconcileAll();
+    // Rows whose segment is the source's very data are already what the source says, so only
+    // the rows that differ are reconciled, taken over and refreshed: an undo of a one-row edit
+    // costs O(R/256), not O(R).
+    std::vector<unsigned> const differing = layout.rowsDifferingFrom(source);
     bool fitsEveryRow = source.size() == size();
-    for (unsigned row = 0; row < size() && fitsEveryRow; ++row)
-        fitsEveryRow = source[row].getResidueCount() == rows_[row]->size();
+    for (unsigned row : differing) {
+        reconcileRow(row);
+        fitsEveryRow = fitsEveryRow && source[row].getResidueCount() == rows_[row]->size();
+    }
     if (fitsEveryRow) {
         layout = source;
     } else {
-        for (unsigned row = 0; row < size() && row < source.size(); ++row)
-            if (source[row].getResidueCount() == rows_[row]->size() && !layout.sharesRow(source, row))
+        for (unsigned row : differing)
+            if (source[row].getResidueCount() == rows_[row]->size())
                 layout[row] = source[row];
     }
-    refreshAllProjections();
+    if (projectionsStale_) {
+        refreshAllProjections();
+        return;
+    }
+    for (unsigned row : differing)
+        refreshProjection(row);
 }
 
 bool Alignment::parseGaps(char const* text, unsigned length, unsigned row)

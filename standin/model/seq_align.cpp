@@ -133,4 +133,20 @@ bool SeqAlign::sharesRow(SeqAlign const& other, unsigned row) const
     return row < rows_ && row < other.rows_ && (*this)[row].data_ == other[row].data_;
 }
 
+std::vector<unsigned> SeqAlign::rowsDifferingFrom(SeqAlign const& other) const
+{
+    std::vector<unsigned> differing;
+    unsigned const common = std::min(rows_, other.rows_);
+    for (unsigned first = 0; first < common; first += kChunkRows) {
+        std::size_t const chunk = first / kChunkRows;
+        if (chunks_[chunk] == other.chunks_[chunk])
+            continue;
+        unsigned const end = std::min(common, first + kChunkRows);
+        for (unsigned row = first; row < end; ++row)
+            if (!sharesRow(other, row))
+                differing.push_back(row);
+    }
+    return differing;
+}
+
 } // namespace Marl

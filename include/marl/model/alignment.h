@@ -99,8 +99,9 @@ public:
     unsigned insertGap(unsigned index, unsigned count, unsigned row);
     unsigned removeGap(unsigned index, unsigned count, unsigned row);
 
-    // Row r takes layout[r] when its residue count fits; other rows keep theirs. Never throws
-    // but std::bad_alloc. O(R + E)
+    // Row r takes layout[r] when its residue count fits; other rows keep theirs. Rows whose
+    // segment already is layout[r]'s shared data are left as they are. Never throws but
+    // std::bad_alloc. O(R/256) plus O(g + e_row) per row whose segment differs.
     void assign(SeqAlign const& layout);
     // Lays a row text's gaps over a row whose residue count matches its non-gap bytes; false
     // with no change otherwise. O(length + e_row)

@@ -99,6 +99,9 @@ private:
     void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);
     // True when row's segment is the same shared data in both layouts. O(1)
     bool sharesRow(SeqAlign const& other, unsigned row) const;
+    // The rows, among those both layouts have, whose segments are not the same shared data.
+    // Chunks both share are skipped whole: O(R/256) plus O(256) per chunk that differs.
+    std::vector<unsigned> rowsDifferingFrom(SeqAlign const& other) const;
 
     std::vector<boost::shared_ptr<detail::LayoutChunk> > chunks_;
     unsigned rows_ = 0;

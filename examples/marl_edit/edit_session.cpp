@@ -1,0 +1,84 @@
+#include "edit_session.h"
+
+#include <boost/any.hpp>
+
+#include <ostream>
+
+namespace marledit {
+
+EditSession::EditSession(Marl::Alignment& alignment, std::ostream& log, std::ostream& notices, RenderStyle style)
+    : alignment_(alignment), log_(log), notices_(notices), style_(style)
+{
+}
+
+void EditSession::perform(Edit const& edit)
+{
+    log_ << "\n$ " << edit.words << '\n';
+    edit.run(*this);
+}
+
+unsigned EditSession::sequenceDescriptor(unsigned row) const
+{
+    return alignment_.getSequence(row)->getDescriptor();
+}
+
+void EditSession::showChange(std::string const& label)
+{
+    log_ << label << '\n';
+    renderAlignment(log_, alignment_, style_);
+}
+
+void EditSession::notice(std::string const& message)
+{
+    notices_ << message << '\n';
+}
+
+void EditSession::run(std::unique_ptr<Marl::Command> command)
+{
+    std::string const name = command->getName();
+    if (undoStack_.push(std::move(command)))
+        showChange(name);
+    else
+        notice(name + ": refused");
+}
+
+void EditSession::undo()
+{
+    if (!undoStack_.canUndo())
+        return notice("Nothing to undo");
+    std::string const label = undoStack_.undoText();
+    if (undoStack_.undo())
+        showChange(label);
+    else
+        notice(label + ": refused");
+}
+
+void EditSession::redo()
+{
+    if (!undoStack_.canRedo())
+        return notice("Nothing to redo");
+    std::string const label = undoStack_.redoText();
+    if (undoStack_.redo())
+        showChange(label);
+    else
+        notice(label + ": refused");
+}
+
+void EditSession::select(unsigned row, unsigned start, unsigned length)
+{
+    alignment_.addSelection(start, length, row, true, boost::any());
+    showChange("Select");
+}
+
+void EditSession::clearSelection()
+{
+    alignment_.clearSelection(true, boost::any());
+    showChange("Clear Selection");
+}
+
+void EditSession::print()
+{
+    renderAlignment(log_, alignment_, style_);
+}
+
+} // namespace marledit

@@ -1,0 +1,52 @@
+// One editing session on an alignment: runs edits through the undo stack and reports each step
+// the way an editor's menu and views would show it, a label followed by the alignment.
+#ifndef MARLEDIT_EDIT_SESSION_H
+#define MARLEDIT_EDIT_SESSION_H
+
+#include "renderer.h"
+#include "script.h"
+#include "undo_stack.h"
+
+#include <marl/command/command.h>
+#include <marl/model/alignment.h>
+
+#include <iosfwd>
+#include <memory>
+
+namespace marledit {
+
+class EditSession {
+public:
+    // log receives the steps and the alignment after each; notices the refusals and the undos
+    // with nothing to undo (they may be the same stream).
+    EditSession(Marl::Alignment& alignment, std::ostream& log, std::ostream& notices, RenderStyle style);
+
+    // Writes the edit's words, then runs it.
+    void perform(Edit const& edit);
+
+    unsigned alignmentDescriptor() const { return alignment_.getDescriptor(); }
+    unsigned sequenceDescriptor(unsigned row) const;
+
+    // Executes the command and keeps it for undo; a refusal is reported and the command dropped.
+    void run(std::unique_ptr<Marl::Command> command);
+    void undo();
+    void redo();
+    // The selection is view state, as in an editor: changing it is not an undoable edit.
+    void select(unsigned row, unsigned start, unsigned length);
+    void clearSelection();
+    void print();
+
+private:
+    void showChange(std::string const& label);
+    void notice(std::string const& message);
+
+    Marl::Alignment& alignment_;
+    std::ostream& log_;
+    std::ostream& notices_;
+    RenderStyle style_;
+    UndoStack undoStack_;
+};
+
+} // namespace marledit
+
+#endif

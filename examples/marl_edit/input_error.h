@@ -1,0 +1,22 @@
+// The error raised for a fault in an input file, a script line or the command line: it carries
+// its place as SOURCE:LINE so that the user can find the line to fix.
+#ifndef MARLEDIT_INPUT_ERROR_H
+#define MARLEDIT_INPUT_ERROR_H
+
+#include <stdexcept>
+#include <string>
+
+namespace marledit {
+
+class InputError : public std::runtime_error {
+public:
+    // what() reads "source:line: message".
+    InputError(std::string const& source, unsigned line, std::string const& message)
+        : std::runtime_error(source + ":" + std::to_string(line) + ": " + message)
+    {
+    }
+};
+
+} // namespace marledit
+
+#endif

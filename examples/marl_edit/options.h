@@ -1,0 +1,40 @@
+// The command line of marl-edit.
+#ifndef MARLEDIT_OPTIONS_H
+#define MARLEDIT_OPTIONS_H
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace marledit {
+
+// A bad command line; what() is the message without the program name.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where script lines come from, in the order the options gave them.
+struct ScriptSource {
+    enum Kind { kExpression, kFile };
+    Kind kind;
+    std::string value;    // the edit, or the file name
+    unsigned ordinal;     // for -e: the how-manieth -e option this is
+};
+
+struct Options {
+    std::string inputPath;   // "" for the built-in sample, "-" for standard input
+    std::vector<ScriptSource> scripts;
+    std::string outputPath;  // "" for standard output
+    bool quiet = false;
+    bool help = false;
+};
+
+Options parseOptions(std::vector<std::string> const& arguments);
+
+// The text of --help, with every verb.
+std::string usageText();
+
+} // namespace marledit
+
+#endif

@@ -1,0 +1,88 @@
+#include "renderer.h"
+
+#include "alignment_io.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace marledit {
+
+namespace {
+
+char const kReset[] = "\033[0m";
+
+// Nucleotides in the customary four colours, other letters in one; gaps dimmed.
+char const* residueColour(char residue)
+{
+    switch (residue) {
+    case 'A': case 'a': return "\033[32m";
+    case 'C': case 'c': return "\033[34m";
+    case 'G': case 'g': return "\033[33m";
+    case 'T': case 't': case 'U': case 'u': return "\033[31m";
+    case '-': return "\033[2m";
+    default: return "\033[36m";
+    }
+}
+
+std::string ruler(std::size_t width, std::size_t indent)
+{
+    std::string numbers(indent, ' ');
+    std::string ticks(indent, ' ');
+    for (std::size_t column = 0; column < width; ++column) {
+        if (column % 10 == 0 && numbers.size() <= indent + column)
+            numbers.append(indent + column - numbers.size(), ' ').append(std::to_string(column));
+        ticks += column % 10 == 0 ? '|' : column % 5 == 0 ? ':' : '.';
+    }
+    return numbers + "\n" + ticks + "\n";
+}
+
+char markOf(bool selected, bool fixed)
+{
+    return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : ' ';
+}
+
+} // namespace
+
+void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style)
+{
+    std::vector<std::string> names, texts;
+    std::size_t nameWidth = 4, width = 0;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        names.push_back(alignment.getSequence(row)->name);
+        texts.push_back(rowText(alignment, row));
+        nameWidth = std::max(nameWidth, names.back().size());
+        width = std::max(width, texts.back().size());
+    }
+    std::size_t const indent = nameWidth + 2;
+    out << ruler(width, indent);
+    bool anyMarks = false;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        std::string const& text = texts[row];
+        out << names[row] << std::string(indent - names[row].size(), ' ');
+        std::string marks;
+        for (unsigned column = 0; column < text.size(); ++column) {
+            bool const selected = alignment.isSelected(column, 1, row);
+            bool const fixed = alignment.isInFixedBlock(row, column);
+            anyMarks = anyMarks || selected || fixed;
+            if (style == RenderStyle::kColour) {
+                out << residueColour(text[column]) << (selected ? "\033[7m" : "") << (fixed ? "\033[4m" : "")
+                    << text[column] << kReset;
+            } else {
+                out << text[column];
+                marks += markOf(selected, fixed);
+            }
+        }
+        out << '\n';
+        if (marks.find_first_not_of(' ') != std::string::npos) {
+            marks.erase(marks.find_last_not_of(' ') + 1);
+            out << std::string(indent, ' ') << marks << '\n';
+        }
+    }
+    if (anyMarks)
+        out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined)\n"
+                                              : "(^ selected, = fixed block, * both)\n");
+}
+
+} // namespace marledit

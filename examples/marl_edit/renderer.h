@@ -1,0 +1,19 @@
+// Draws an alignment for the log: a column ruler, then one line per row with its name and row
+// text. Selected cells and fixed blocks are shown in colour on a terminal; in plain text a marker
+// line under each row that has any marks them: '^' selected, '=' fixed block, '*' both.
+#ifndef MARLEDIT_RENDERER_H
+#define MARLEDIT_RENDERER_H
+
+#include <marl/model/alignment.h>
+
+#include <iosfwd>
+
+namespace marledit {
+
+enum class RenderStyle { kPlain, kColour };
+
+void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style);
+
+} // namespace marledit
+
+#endif

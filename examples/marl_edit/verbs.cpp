@@ -1,0 +1,166 @@
+#include "verbs.h"
+
+#include "edit_session.h"
+#include "script_arguments.h"
+
+#include <marl/blocks/fixed_block_commands.h>
+#include <marl/gaps/gap_commands.h>
+#include <marl/sequence/sequence_property_commands.h>
+#include <marl/sequence/sequence_strand_commands.h>
+
+#include <memory>
+
+namespace marledit {
+
+namespace {
+
+// A gap gesture as the script gives it: row, column, length, then the button and Alt words.
+template <class GapCommand>
+EditAction parseGapDrag(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const column = arguments.number("COL");
+    int const length = arguments.length("LEN");
+    std::set<std::string> const options = arguments.options({"right", "alt"});
+    Marl::GapChangeData const gesture(row, column, length, options.count("right") != 0, options.count("alt") != 0,
+                                      false);
+    return [gesture](EditSession& session) {
+        session.run(std::make_unique<GapCommand>(session.alignmentDescriptor(), gesture));
+    };
+}
+
+EditAction parseMoveGaps(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const column = arguments.number("COL");
+    int const length = arguments.length("LEN");
+    bool const movingLeft = arguments.choice("DIRECTION", {"left", "right"}) == "left";
+    bool const alt = arguments.options({"alt"}).count("alt") != 0;
+    Marl::GapChangeData const gesture(row, column, length, false, alt, movingLeft);
+    return [gesture](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignMoveGaps>(session.alignmentDescriptor(), gesture));
+    };
+}
+
+template <class AlignmentCommand>
+EditAction parseAlignmentCommand(ScriptArguments& arguments)
+{
+    arguments.finish();
+    return [](EditSession& session) {
+        session.run(std::make_unique<AlignmentCommand>(session.alignmentDescriptor()));
+    };
+}
+
+template <class BlockCommand>
+EditAction parseBlock(ScriptArguments& arguments)
+{
+    Marl::FixedBlock block{};
+    block.startColumn = arguments.number("START");
+    block.endColumn = arguments.number("END");
+    block.firstRow = arguments.row();
+    block.lastRow = arguments.row();
+    arguments.finish();
+    if (block.startColumn > block.endColumn)
+        arguments.fail("START " + std::to_string(block.startColumn) + " is past END " + std::to_string(block.endColumn));
+    if (block.firstRow > block.lastRow)
+        arguments.fail("FIRST row " + std::to_string(block.firstRow) + " is below LAST row " +
+                       std::to_string(block.lastRow));
+    return [block](EditSession& session) {
+        session.run(std::make_unique<BlockCommand>(session.alignmentDescriptor(), std::vector<Marl::FixedBlock>{block}));
+    };
+}
+
+constexpr char kName[] = "NAME";
+constexpr char kText[] = "TEXT";
+
+// A sequence record command given a row and the rest of the line as its text.
+template <class PropertyCommand, char const* what>
+EditAction parseRowText(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    std::string const text = arguments.text(what);
+    return [row, text](EditSession& session) {
+        session.run(std::make_unique<PropertyCommand>(session.sequenceDescriptor(row), text));
+    };
+}
+
+// A sequence strand command given a row and a range of residue indexes.
+template <class StrandCommand>
+EditAction parseResidueRange(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const start = arguments.number("START");
+    unsigned const length = arguments.number("LEN");
+    arguments.finish();
+    return [row, start, length](EditSession& session) {
+        session.run(std::make_unique<StrandCommand>(session.sequenceDescriptor(row), start, length));
+    };
+}
+
+EditAction parseSelect(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const start = arguments.number("START");
+    unsigned const length = arguments.number("LEN");
+    arguments.finish();
+    return [row, start, length](EditSession& session) { session.select(row, start, length); };
+}
+
+// A verb that takes no arguments and calls one session operation.
+template <void (EditSession::*operation)()>
+EditAction parseSessionStep(ScriptArguments& arguments)
+{
+    arguments.finish();
+    return [](EditSession& session) { (session.*operation)(); };
+}
+
+} // namespace
+
+std::vector<Verb> const& verbs()
+{
+    static std::vector<Verb> const table = {
+        {"add-gaps", "ROW COL LEN [right] [alt]",
+         "open LEN gaps at COL (right: act on the part left of COL; alt: in every row)",
+         parseGapDrag<Marl::Cmd::AlignAddGaps>},
+        {"delete-gaps", "ROW COL LEN [right] [alt]", "close LEN gaps at COL",
+         parseGapDrag<Marl::Cmd::AlignDeleteGaps>},
+        {"move-gaps", "ROW COL LEN left|right [alt]", "shift the gaps at COL by LEN columns", parseMoveGaps},
+        {"delete-selected-gaps", "", "remove every gap inside the selection",
+         parseAlignmentCommand<Marl::Cmd::AlignDeleteSelectedGaps>},
+        {"delete-aligned-gaps", "", "remove the columns that are gaps in every row (or every selected row)",
+         parseAlignmentCommand<Marl::Cmd::AlignDeleteAlignedGaps>},
+        {"fix-block", "START END FIRST LAST", "lock columns START-END of rows FIRST-LAST",
+         parseBlock<Marl::Cmd::AlignAddFixedBlock>},
+        {"unfix-block", "START END FIRST LAST", "unlock that block", parseBlock<Marl::Cmd::AlignRemoveFixedBlock>},
+        {"rename", "ROW NAME", "rename the row's sequence", parseRowText<Marl::Cmd::ChangeName, kName>},
+        {"comment", "ROW TEXT", "set the sequence's comment", parseRowText<Marl::Cmd::ChangeComment, kText>},
+        {"description", "ROW TEXT", "set the sequence's description",
+         parseRowText<Marl::Cmd::ChangeDescription, kText>},
+        {"reverse", "ROW START LEN", "reverse residues START to START+LEN-1 (residue indexes, not columns)",
+         parseResidueRange<Marl::Cmd::Reverse>},
+        {"complement", "ROW START LEN", "complement those residues", parseResidueRange<Marl::Cmd::Complement>},
+        {"reverse-complement", "ROW START LEN", "reverse and complement those residues",
+         parseResidueRange<Marl::Cmd::ReverseComplement>},
+        {"select", "ROW START LEN", "add columns START to START+LEN-1 of the row to the selection", parseSelect},
+        {"clear-selection", "", "clear the selection", parseSessionStep<&EditSession::clearSelection>},
+        {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
+        {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
+        {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
+    };
+    return table;
+}
+
+std::string usageOf(Verb const& verb)
+{
+    return *verb.arguments == '\0' ? verb.name : std::string(verb.name) + " " + verb.arguments;
+}
+
+Verb const* findVerb(std::string const& name)
+{
+    for (Verb const& verb : verbs())
+        if (name == verb.name)
+            return &verb;
+    return nullptr;
+}
+
+} // namespace marledit

@@ -1,0 +1,72 @@
+#include "input_error.h"
+#include "script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string messageOf(std::string const& script, unsigned rowCount = 3)
+{
+    try {
+        marledit::parseScript(marledit::splitScript(script, "edits.txt"), rowCount);
+    } catch (marledit::InputError const& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(ScriptWords, StopAtAWordThatStartsAComment)
+{
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(marledit::scriptWords("  add-gaps 0\t3  2 # open two"), (Words{"add-gaps", "0", "3", "2"}));
+    EXPECT_EQ(marledit::scriptWords("rename 0 seq#1 #note"), (Words{"rename", "0", "seq#1"}));
+    EXPECT_EQ(marledit::scriptWords("# only a comment"), Words{});
+    EXPECT_EQ(marledit::scriptWords(" \t "), Words{});
+}
+
+TEST(ScriptParsing, KeepsEachEditWithItsLineAndSkipsBlankAndCommentLines)
+{
+    std::vector<marledit::Edit> const edits = marledit::parseScript(
+        marledit::splitScript("# demo\n\nadd-gaps 0 3 2  alt  right\r\nrename 2 new  name\nundo\n", "edits.txt"), 3);
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0].where.line, 3u);
+    EXPECT_EQ(edits[0].words, "add-gaps 0 3 2 alt right");
+    EXPECT_EQ(edits[1].where.line, 4u);
+    EXPECT_EQ(edits[2].words, "undo");
+}
+
+TEST(ScriptParsing, ReportsTheFirstBadLine)
+{
+    struct Case {
+        char const* script;
+        char const* message;
+    };
+    Case const cases[] = {
+        {"undo\nfrobnicate 1\n", "edits.txt:2: unknown edit 'frobnicate' (marl-edit --help lists the edits)"},
+        {"add-gaps 0 3", "edits.txt:1: add-gaps: missing LEN (usage: add-gaps ROW COL LEN [right] [alt])"},
+        {"add-gaps 3 0 1", "edits.txt:1: add-gaps: row 3 is out of range (the alignment has 3 rows, 0 to 2)"},
+        {"add-gaps 0 x 1", "edits.txt:1: add-gaps: COL must be a number, not 'x'"},
+        {"add-gaps 0 -1 1", "edits.txt:1: add-gaps: COL must be a number, not '-1'"},
+        {"add-gaps 0 1 2147483648", "edits.txt:1: add-gaps: LEN 2147483648 is too large"},
+        {"add-gaps 0 1 99999999999", "edits.txt:1: add-gaps: LEN 99999999999 is too large"},
+        {"delete-gaps 0 1 1 left", "edits.txt:1: delete-gaps: unexpected 'left' (usage: delete-gaps ROW COL LEN [right] [alt])"},
+        {"delete-gaps 0 1 1 alt alt", "edits.txt:1: delete-gaps: 'alt' is given twice"},
+        {"move-gaps 0 1 1 up", "edits.txt:1: move-gaps: DIRECTION must be left or right, not 'up'"},
+        {"move-gaps 0 1 1 left right", "edits.txt:1: move-gaps: unexpected 'right' (usage: move-gaps ROW COL LEN left|right [alt])"},
+        {"delete-aligned-gaps now", "edits.txt:1: delete-aligned-gaps: unexpected 'now' (usage: delete-aligned-gaps)"},
+        {"fix-block 5 4 0 1", "edits.txt:1: fix-block: START 5 is past END 4"},
+        {"fix-block 4 5 2 1", "edits.txt:1: fix-block: FIRST row 2 is below LAST row 1"},
+        {"unfix-block 4 5 0 7", "edits.txt:1: unfix-block: row 7 is out of range (the alignment has 3 rows, 0 to 2)"},
+        {"rename 1", "edits.txt:1: rename: missing NAME (usage: rename ROW NAME)"},
+        {"comment 1 # nothing", "edits.txt:1: comment: missing TEXT (usage: comment ROW TEXT)"},
+        {"reverse-complement 0 1 2 3", "edits.txt:1: reverse-complement: unexpected '3' (usage: reverse-complement ROW START LEN)"},
+        {"select 0 1", "edits.txt:1: select: missing LEN (usage: select ROW START LEN)"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(messageOf(c.script), c.message) << c.script;
+}
+
+} // namespace
