@@ -12,6 +12,24 @@ namespace {
 
 typedef std::vector<detail::GapRun>::const_iterator RunIterator;
 
+// The number of leading runs for which inFront holds; runs are partitioned by it. A binary
+// search whose step is a conditional move rather than a branch: the runs of a row are probed at
+// random places, where a branch would be mispredicted half the time.
+template <typename Predicate>
+std::size_t countInFront(std::vector<detail::GapRun> const& runs, Predicate inFront)
+{
+    std::size_t length = runs.size();
+    if (length == 0)
+        return 0;
+    detail::GapRun const* first = runs.data();
+    while (length > 1) {
+        std::size_t const half = length / 2;
+        first = inFront(first[half]) ? first + half : first;
+        length -= half;
+    }
+    return static_cast<std::size_t>(first - runs.data()) + (inFront(*first) ? 1 : 0);
+}
+
 detail::SegData const& emptyData()
 {
     static detail::SegData const empty;
@@ -21,17 +39,16 @@ detail::SegData const& emptyData()
 // The last run starting at or before column, or runs.end() when there is none.
 RunIterator runAtOrBeforeColumn(std::vector<detail::GapRun> const& runs, unsigned column)
 {
-    RunIterator const after = std::partition_point(
-        runs.begin(), runs.end(), [column](detail::GapRun const& run) { return run.pos + run.gapsBefore <= column; });
-    return after == runs.begin() ? runs.end() : after - 1;
+    std::size_t const inFront =
+        countInFront(runs, [column](detail::GapRun const& run) { return run.pos + run.gapsBefore <= column; });
+    return inFront == 0 ? runs.end() : runs.begin() + (inFront - 1);
 }
 
 // The last run in front of a residue at or before index, or runs.end() when there is none.
 RunIterator runAtOrBeforeResidue(std::vector<detail::GapRun> const& runs, unsigned index)
 {
-    RunIterator const after =
-        std::partition_point(runs.begin(), runs.end(), [index](detail::GapRun const& run) { return run.pos <= index; });
-    return after == runs.begin() ? runs.end() : after - 1;
+    std::size_t const inFront = countInFront(runs, [index](detail::GapRun const& run) { return run.pos <= index; });
+    return inFront == 0 ? runs.end() : runs.begin() + (inFront - 1);
 }
 
 // The data behind a handle, ready for writing: edited in place when this handle is its only
@@ -134,8 +151,8 @@ unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
     index = std::min(index, old.residues);
     detail::SegData& edited = writableData(data_);
     std::vector<detail::GapRun>& runs = edited.runs;
-    std::vector<detail::GapRun>::iterator run = std::partition_point(
-        runs.begin(), runs.end(), [index](detail::GapRun const& r) { return r.pos < index; });
+    std::vector<detail::GapRun>::iterator run =
+        runs.begin() + countInFront(runs, [index](detail::GapRun const& r) { return r.pos < index; });
     if (run != runs.end() && run->pos == index) {
         run->len += count;
     } else {
@@ -152,8 +169,8 @@ unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
 {
     detail::SegData const& old = data();
     index = std::min(index, old.residues);
-    RunIterator const found = std::partition_point(
-        old.runs.begin(), old.runs.end(), [index](detail::GapRun const& r) { return r.pos < index; });
+    RunIterator const found =
+        old.runs.begin() + countInFront(old.runs, [index](detail::GapRun const& r) { return r.pos < index; });
     if (count == 0 || found == old.runs.end() || found->pos != index)
         return 0;
     unsigned const removed = std::min(count, found->len);
