@@ -14,7 +14,9 @@ typedef std::vector<detail::GapRun>::const_iterator RunIterator;
 
 // The number of leading runs for which inFront holds; runs are partitioned by it. A binary
 // search whose step is a conditional move rather than a branch: the runs of a row are probed at
-// random places, where a branch would be mispredicted half the time.
+// random places, where a branch would be mispredicted half the time. Without speculation the
+// next probe would wait for this one's cache miss, so both candidates for it are fetched ahead
+// (a row out of cache, as when a command visits every row).
 template <typename Predicate>
 std::size_t countInFront(std::vector<detail::GapRun> const& runs, Predicate inFront)
 {
@@ -24,6 +26,10 @@ std::size_t countInFront(std::vector<detail::GapRun> const& runs, Predicate inFr
     detail::GapRun const* first = runs.data();
     while (length > 1) {
         std::size_t const half = length / 2;
+#if defined(__GNUC__)
+        __builtin_prefetch(first + half / 2);
+        __builtin_prefetch(first + half + half / 2);
+#endif
         first = inFront(first[half]) ? first + half : first;
         length -= half;
     }
