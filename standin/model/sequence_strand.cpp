@@ -60,34 +60,31 @@ boost::shared_ptr<Sequence::Delta> Sequence::reverse(unsigned start, unsigned le
 
 boost::shared_ptr<Sequence::Delta> Sequence::complement(unsigned start, unsigned length)
 {
-    std::pair<unsigned, unsigned> range = clampRange(start, length, size());
-    if (!isNucleic())
-        range.second = 0;
-    std::string saved;
-    saved.reserve(range.second);
-    bool const rna = getMolecule() == kMoleculeRNA;
-    for (unsigned i = range.first; i < range.first + range.second; ++i) {
-        saved += residues[i].getCode();
-        residues[i].setCode(complementCode(residues[i].getCode(), rna));
-    }
-    return boost::make_shared<Delta>(descriptor_, range.first, range.second, Delta::kComplement, std::move(saved));
+    return complementRange(start, length, false);
 }
 
 boost::shared_ptr<Sequence::Delta> Sequence::reverseComplement(unsigned start, unsigned length)
 {
+    return complementRange(start, length, true);
+}
+
+boost::shared_ptr<Sequence::Delta> Sequence::complementRange(unsigned start, unsigned length, bool reverseFirst)
+{
     std::pair<unsigned, unsigned> range = clampRange(start, length, size());
     if (!isNucleic())
         range.second = 0;
-    std::reverse(residues.begin() + range.first, residues.begin() + range.first + range.second);
+    std::vector<Residue>::iterator const first = residues.begin() + range.first;
+    if (reverseFirst)
+        std::reverse(first, first + range.second);
     std::string saved;
     saved.reserve(range.second);
     bool const rna = getMolecule() == kMoleculeRNA;
-    for (unsigned i = range.first; i < range.first + range.second; ++i) {
-        saved += residues[i].getCode();
-        residues[i].setCode(complementCode(residues[i].getCode(), rna));
+    for (unsigned i = 0; i < range.second; ++i) {
+        saved += first[i].getCode();
+        first[i].setCode(complementCode(first[i].getCode(), rna));
     }
-    return boost::make_shared<Delta>(descriptor_, range.first, range.second, Delta::kReverseComplement,
-                                     std::move(saved));
+    return boost::make_shared<Delta>(descriptor_, range.first, range.second,
+                                     reverseFirst ? Delta::kReverseComplement : Delta::kComplement, std::move(saved));
 }
 
 void Sequence::undo(Delta const& delta)

@@ -131,6 +131,10 @@ protected:
     static void registerInstance(boost::shared_ptr<Sequence> const& sequence);
 
 private:
+    // complement and reverseComplement: the range's codes are saved in the token, then
+    // complemented, after reversing the range when reverseFirst.
+    boost::shared_ptr<Delta> complementRange(unsigned start, unsigned length, bool reverseFirst);
+
     unsigned descriptor_;
     bool consensus_ = false;
     std::string locus_;
