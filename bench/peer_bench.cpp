@@ -405,7 +405,7 @@ void copyRow(benchmark::State& state, unsigned columns)
 // the patterns' residues; the plain strings hold theirs inline.
 struct OurAlignment {
     static constexpr char const* name = "ours";
-    using Alignment = SeqAlign;
+    using Rows = SeqAlign;
     static boost::shared_ptr<Marl::Alignment>& holder()
     {
         static boost::shared_ptr<Marl::Alignment> alignment;
@@ -452,10 +452,10 @@ struct OurAlignment {
 template <typename Design>
 struct PeerAlignment {
     static constexpr char const* name = Design::name;
-    using Alignment = std::vector<typename Design::Row>;
-    static Alignment& rows()
+    using Rows = std::vector<typename Design::Row>;
+    static Rows& rows()
     {
-        static Alignment alignment;
+        static Rows alignment;
         if (alignment.empty()) {
             std::vector<typename Design::Row>& patterns = rowsOfLength<Design>(kAlignmentColumns);
             alignment.reserve(kAlignmentRows);
@@ -464,25 +464,25 @@ struct PeerAlignment {
         }
         return alignment;
     }
-    static void insertGapColumn(Alignment& alignment, unsigned column)
+    static void insertGapColumn(Rows& alignment, unsigned column)
     {
         for (typename Design::Row& row : alignment)
             Design::insertGaps(row, column, 1);
     }
-    static void removeGapColumn(Alignment& alignment, unsigned column)
+    static void removeGapColumn(Rows& alignment, unsigned column)
     {
         for (typename Design::Row& row : alignment)
             Design::removeGaps(row, column, 1);
     }
-    static std::string rowText(Alignment const& alignment, unsigned row) { return textOf<Design>(alignment[row]); }
-    static void editFirstRow(Alignment& alignment) { Design::insertGaps(alignment[0], 0, 2); }
-    static std::size_t firstRowLength(Alignment const& alignment) { return textOf<Design>(alignment[0]).size(); }
+    static std::string rowText(Rows const& alignment, unsigned row) { return textOf<Design>(alignment[row]); }
+    static void editFirstRow(Rows& alignment) { Design::insertGaps(alignment[0], 0, 2); }
+    static std::size_t firstRowLength(Rows const& alignment) { return textOf<Design>(alignment[0]).size(); }
 };
 
 template <typename Whole>
 void checkAlignment()
 {
-    typename Whole::Alignment& alignment = Whole::rows();
+    typename Whole::Rows& alignment = Whole::rows();
     std::deque<Pattern> const& patterns = patternsOfLength(kAlignmentColumns);
     unsigned const column = kAlignmentColumns / 3;
     auto expectRows = [&](bool withGapColumn, char const* when) {
@@ -499,7 +499,7 @@ void checkAlignment()
     expectRows(true, "after inserting a gap column");
     Whole::removeGapColumn(alignment, column);
     expectRows(false, "after removing the gap column");
-    typename Whole::Alignment copy(alignment);
+    typename Whole::Rows copy(alignment);
     Whole::editFirstRow(copy);
     if (Whole::firstRowLength(copy) != kAlignmentColumns + 2 || Whole::rowText(alignment, 0) != patterns[0].text)
         fail(Whole::name, "a copy of the alignment is not independent of it");
@@ -508,11 +508,11 @@ void checkAlignment()
 template <typename Whole>
 void copyAlignment(benchmark::State& state)
 {
-    typename Whole::Alignment const& alignment = Whole::rows();
+    typename Whole::Rows const& alignment = Whole::rows();
     long long bytes = 0;
     for (auto _ : state) {
         long long const before = marlbench::liveBytes();
-        typename Whole::Alignment copy(alignment);
+        typename Whole::Rows copy(alignment);
         bytes = marlbench::liveBytes() - before;
         benchmark::DoNotOptimize(&copy);
     }
@@ -523,7 +523,7 @@ void copyAlignment(benchmark::State& state)
 template <typename Whole>
 void gapColumnAllRows(benchmark::State& state)
 {
-    typename Whole::Alignment& alignment = Whole::rows();
+    typename Whole::Rows& alignment = Whole::rows();
     for (auto _ : state) {
         Whole::insertGapColumn(alignment, kAlignmentColumns / 2);
         Whole::removeGapColumn(alignment, kAlignmentColumns / 2);
