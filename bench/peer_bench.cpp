@@ -126,9 +126,9 @@ struct NaiveString {
 };
 
 // Both SeqAn2 gap models share one interface; the gaps refer to the pattern's residues.
-template <typename GapSpec>
+template <typename GapModel>
 struct Seqan2 {
-    using Row = seqan::Gaps<Seqan2Source, GapSpec>;
+    using Row = seqan::Gaps<Seqan2Source, GapModel>;
     using Copy = Row;
     static Row make(Pattern& pattern)
     {

@@ -14,7 +14,7 @@ typedef std::vector<detail::GapRun>::const_iterator RunIterator;
 
 // The number of leading runs for which inFront holds; runs are partitioned by it. A binary
 // search whose step is a conditional move rather than a branch: the runs of a row are probed at
-// random places, where a branch would be mispredicted half the time. Without speculation the
+// random places, where a branch would be mispredicted half the time. Without branches the
 // next probe would wait for this one's cache miss, so both candidates for it are fetched ahead
 // (a row out of cache, as when a command visits every row).
 template <typename Predicate>
