@@ -31,8 +31,13 @@ def load(paths):
     """{name: {"ns": CPU time, counters...}}, preferring medians over single runs."""
     results, from_median = {}, set()
     for path in paths:
-        with open(path) as source:
-            document = json.load(source)
+        try:
+            with open(path) as source:
+                document = json.load(source)
+        except (OSError, ValueError):
+            # A benchmark run whose filter matched nothing leaves its output file empty.
+            print("bench_ratios: no results in %s" % path, file=sys.stderr)
+            continue
         for entry in document.get("benchmarks", []):
             if entry.get("error_occurred"):
                 continue
