@@ -54,7 +54,10 @@ void removeSelectedGaps(Alignment& alignment, Selection& working)
             continue;
         SeqAlign const& layout = alignment.layout;
         unsigned long long column = entry.start;
-        unsigned long long end = static_cast<unsigned long long>(entry.start) + entry.length;
+        // An entry may run past its row, where there are no gaps: stop at the row's end, which
+        // each removal brings one column nearer, like the entry's end.
+        unsigned long long end = std::min(static_cast<unsigned long long>(entry.start) + entry.length,
+                                          static_cast<unsigned long long>(layout[entry.row].getTotalLength()));
         while (column < end) {
             unsigned const c = static_cast<unsigned>(column);
             if (layout[entry.row].isGapAlign(c)) {

@@ -131,6 +131,18 @@ TEST(AlignDeleteSelectedGaps, AnAllGapEntryBeforeAnotherOfItsRow)
     EXPECT_EQ("(0,3,2)", selectionText(alignment->selection));
 }
 
+TEST(AlignDeleteSelectedGaps, AnEntryRunningFarPastItsRowStopsAtTheRowsEnd)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"AC--GT-A", "ACGTACGT"});
+    alignment->addSelection(2, 0xFFFFFFF0u, 0, true, boost::any());
+    AlignDeleteSelectedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ((std::vector<std::string>{"ACGTA---", "ACGTACGT"}), rowTexts(*alignment));
+    EXPECT_EQ("(0,2,4294967277)", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ((std::vector<std::string>{"AC--GT-A", "ACGTACGT"}), rowTexts(*alignment));
+}
+
 TEST(AlignDeleteSelectedGaps, UndoGivesBackTheSelectionAloneNotMixedWithTheShrunkOne)
 {
     boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A---CGTA", "ACGTACGT"});
