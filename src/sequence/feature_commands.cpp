@@ -173,10 +173,14 @@ bool JoinFeatures::execute()
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (features.size() < 2)
             return false;
-        savedFeatures = sequence.features();
-        joined = features.front();
+        boost::shared_ptr<Feature> join = features.front();
         for (std::size_t i = 1; i < features.size(); ++i)
-            joined = Feature::join(joined, features[i]);
+            join = Feature::join(join, features[i]);
+        // Only null features: nothing to put in their place, and undo would have nothing to take out.
+        if (join == nullptr)
+            return false;
+        joined = join;
+        savedFeatures = sequence.features();
         sequence.removeFeatures(features);
         sequence.addFeature(joined, true);
         return true;

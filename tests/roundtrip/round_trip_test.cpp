@@ -36,9 +36,7 @@ std::string runCase(unsigned long long seed, unsigned long long index)
 {
     RandomChoices choices(seed * 0x9E3779B97F4A7C15ull + index);
     World world = makeWorld(choices);
-    std::vector<PlannedCommand> commands;
-    commands.push_back(planCommand(world, choices));
-    return runSession(world, commands);
+    return runSession(world, choices, 1);
 }
 
 TEST(RoundTrip, EveryCommandUndoesAndRedoesExactly)

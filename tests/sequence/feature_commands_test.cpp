@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase{"join_three", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), s.features()); }, true, "", ""},
         FeatureCase{"join_one", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), {entry(s, 0)}); }, false, "", ""},
         FeatureCase{"join_none", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), Features()); }, false, "", ""},
+        FeatureCase{"join_only_null_features", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), {FeaturePtr(), FeaturePtr()}); }, false, "", ""},
         FeatureCase{"split", [](Sequence& s) { return new SplitFeature(s.getDescriptor(), entry(s, 1)); }, true, "", ""},
         FeatureCase{"split_null", [](Sequence& s) { return new SplitFeature(s.getDescriptor(), FeaturePtr()); }, false, "", ""},
         FeatureCase{"split_without_parts", [](Sequence& s) {

@@ -342,7 +342,7 @@ std::string textArgument(Choices& choices, std::ostream& arguments)
 template <class C>
 CommandClass gestureClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, gestureArgument(world, choices, arguments));
     }};
@@ -351,7 +351,7 @@ CommandClass gestureClass(char const* name)
 template <class C>
 CommandClass blockClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, blockList(world, choices, arguments));
     }};
@@ -360,7 +360,7 @@ CommandClass blockClass(char const* name)
 template <class C>
 CommandClass textClass(char const* name, bool undoMayRefuse)
 {
-    return CommandClass{name, kAllParts, false, undoMayRefuse, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, undoMayRefuse, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         return new C(descriptor, textArgument(choices, arguments));
@@ -368,9 +368,9 @@ CommandClass textClass(char const* name, bool undoMayRefuse)
 }
 
 template <class C, class Value, unsigned maximum>
-CommandClass valueClass(char const* name)
+CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
 {
-    return CommandClass{name, kAllParts, false, true, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, true, undoConvertsTAndU, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         // Every value the enumeration can hold: 0 to 7 for the molecule, 0 to 255 for the others.
@@ -384,7 +384,7 @@ CommandClass valueClass(char const* name)
 template <class C>
 CommandClass strandClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
         unsigned const start = coordinate(choices, sequence.size());
@@ -403,11 +403,11 @@ std::vector<CommandClass> makeCommandClasses()
         gestureClass<Cmd::AlignAddGaps>("AlignAddGaps"),
         gestureClass<Cmd::AlignDeleteGaps>("AlignDeleteGaps"),
         gestureClass<Cmd::AlignMoveGaps>("AlignMoveGaps"),
-        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false, false,
+        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteSelectedGaps(alignmentTarget(world, choices, arguments));
                      }},
-        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false, false,
+        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteAlignedGaps(alignmentTarget(world, choices, arguments));
                      }},
@@ -417,10 +417,10 @@ std::vector<CommandClass> makeCommandClasses()
         textClass<Cmd::ChangeComment>("ChangeComment", false),
         textClass<Cmd::ChangeDescription>("ChangeDescription", false),
         textClass<Cmd::ChangeLocus>("ChangeLocus", false),
-        valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule"),
+        valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule", true),
         valueClass<Cmd::ChangeStrand, Marl::StrandType, 255>("ChangeStrand"),
         valueClass<Cmd::ChangeTopology, Marl::TopologyType, 255>("ChangeTopology"),
-        CommandClass{"ChangeGeneticCode", kAllParts, false, true,
+        CommandClass{"ChangeGeneticCode", kAllParts, false, true, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          sequenceTarget(world, choices, arguments, descriptor);
@@ -434,25 +434,25 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " code " << id;
                          return new Cmd::ChangeGeneticCode(descriptor, Marl::GeneticCodeList::instance().getById(id));
                      }},
-        CommandClass{"AddFeature", kAllParts, false, false,
+        CommandClass{"AddFeature", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeature", kAllParts, false, false,
+        CommandClass{"RemoveFeature", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeatures", kAllParts, false, false,
+        CommandClass{"RemoveFeatures", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeFeature", kAllParts, false, false,
+        CommandClass{"ChangeFeature", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -460,31 +460,31 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeFeature(descriptor, feature, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"JoinFeatures", kAllParts, true, false,
+        CommandClass{"JoinFeatures", kAllParts, true, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::JoinFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"SplitFeature", kAllParts, true, false,
+        CommandClass{"SplitFeature", kAllParts, true, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::SplitFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"AddReference", kAllParts, false, false,
+        CommandClass{"AddReference", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveReference", kAllParts, false, false,
+        CommandClass{"RemoveReference", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeReference", kAllParts, false, false,
+        CommandClass{"ChangeReference", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -492,7 +492,7 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeReference(descriptor, reference, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeAnnotation", kAllParts, false, false,
+        CommandClass{"ChangeAnnotation", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -544,6 +544,33 @@ struct Snapshot {
 Snapshot snapshot(World const& world)
 {
     return Snapshot{captureState(world, Identity::kObjects), captureState(world, Identity::kContents)};
+}
+
+struct PlannedCommand {
+    CommandClass const* commandClass;
+    std::unique_ptr<Command> command;
+    std::string arguments;
+};
+
+PlannedCommand planCommand(World& world, Choices& choices)
+{
+    std::vector<CommandClass> const& classes = commandClasses();
+    PlannedCommand planned;
+    planned.commandClass = &classes[choices.below(static_cast<unsigned>(classes.size()))];
+    std::ostringstream arguments;
+    planned.command.reset(planned.commandClass->build(world, choices, arguments));
+    planned.arguments = arguments.str();
+    return planned;
+}
+
+// The state with T and U (either case) as one letter.
+WorldState foldingTAndU(WorldState state)
+{
+    for (std::string& part : state.parts)
+        for (char& c : part)
+            if (c == 'U' || c == 'u')
+                c = static_cast<char>(c - 1);
+    return state;
 }
 
 struct SessionEntry {
@@ -638,19 +665,10 @@ std::vector<CommandClass> const& commandClasses()
     return classes;
 }
 
-PlannedCommand planCommand(World& world, Choices& choices)
+std::string runSession(World& world, Choices& choices, unsigned commandCount)
 {
-    std::vector<CommandClass> const& classes = commandClasses();
-    PlannedCommand planned;
-    planned.commandClass = &classes[choices.below(static_cast<unsigned>(classes.size()))];
-    std::ostringstream arguments;
-    planned.command.reset(planned.commandClass->build(world, choices, arguments));
-    planned.arguments = arguments.str();
-    return planned;
-}
-
-std::string runSession(World& world, std::vector<PlannedCommand>& commands)
-{
+    std::vector<PlannedCommand> commands;
+    commands.reserve(commandCount);
     std::string const startingWorld = describeWorld(world);
     std::string failure;
     std::string where;
@@ -692,7 +710,10 @@ std::string runSession(World& world, std::vector<PlannedCommand>& commands)
                 return failure.empty();
             }
             WorldState const now = captureState(world, identity);
-            failure = stateDifference(entry.before.as(identity), now, entry.planned->commandClass->restores);
+            CommandClass const& commandClass = *entry.planned->commandClass;
+            failure = commandClass.undoConvertsTAndU
+                          ? stateDifference(foldingTAndU(entry.before.as(identity)), foldingTAndU(now), commandClass.restores)
+                          : stateDifference(entry.before.as(identity), now, commandClass.restores);
             if (!failure.empty())
                 return false;
             if (!stateDifference(entry.before.as(identity), now, kAllParts).empty()) {
@@ -710,7 +731,9 @@ std::string runSession(World& world, std::vector<PlannedCommand>& commands)
 
     if (!check("building the world"))
         return report();
-    for (PlannedCommand& planned : commands) {
+    for (unsigned i = 0; i < commandCount; ++i) {
+        commands.push_back(planCommand(world, choices));
+        PlannedCommand& planned = commands.back();
         where = std::string("first execute of ") + planned.commandClass->name;
         Snapshot const before = snapshot(world);
         bool executed = false;

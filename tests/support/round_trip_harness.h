@@ -17,7 +17,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -72,6 +71,9 @@ struct CommandClass {
     bool redoBuildsNewObjects;
     // Undo may refuse, as documented, when the old value it captured is empty or unset.
     bool undoMayRefuse;
+    // Undo converts residues back between DNA and RNA, which by design also turns a U the DNA
+    // held into T (and a T of the RNA into U): its restore is compared with T and U as one.
+    bool undoConvertsTAndU;
     // Builds a command on some object of the world with random, also invalid, arguments, and
     // writes those arguments to the stream for a replay.
     std::function<Marl::Command*(World&, Choices&, std::ostream&)> build;
@@ -80,21 +82,14 @@ struct CommandClass {
 // One entry per command class.
 std::vector<CommandClass> const& commandClasses();
 
-struct PlannedCommand {
-    CommandClass const* commandClass;
-    std::unique_ptr<Marl::Command> command;
-    std::string arguments;
-};
-
-// A command of a class chosen from the table, built on the world.
-PlannedCommand planCommand(World& world, Choices& choices);
-
-// Executes the commands in order (a refused one is dropped, as a host drops it), undoes them
-// from the last to the first, redoes them in order and undoes them again. After every step it
-// checks the alignment's invariants; after each undo the parts its class restores equal the
-// state before its execute; a redo reproduces the first execute; a refused execute changes
-// nothing; no exception escapes. Returns "" or a report of the first broken promise.
-std::string runSession(World& world, std::vector<PlannedCommand>& commands);
+// Builds commands of classes chosen from the table, each on the world as it stands just before
+// its first execute, as a host builds one per user action. Executes them in order (a refused
+// one is dropped, as a host drops it), undoes them from the last to the first, redoes them in
+// order and undoes them again. After every step it checks the alignment's invariants; after
+// each undo the parts its class restores equal the state before its execute; a redo repeats the
+// first execute; a refused execute changes nothing; no exception escapes. Returns "" or a
+// report of the first broken promise with the world and the commands, for a replay.
+std::string runSession(World& world, Choices& choices, unsigned commandCount);
 
 } // namespace marltest
 

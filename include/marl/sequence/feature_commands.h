@@ -101,7 +101,8 @@ private:
 };
 
 // Replaces two or more features by their join, built left to right in the listed order; undo
-// puts the listed features back. A redo joins afresh. Notifies nothing.
+// puts the listed features back. Refused when every listed feature is null. A redo joins
+// afresh. Notifies nothing.
 class MARL_EXPORT JoinFeatures : public Command {
 public:
     JoinFeatures(unsigned descriptor, std::vector<boost::shared_ptr<Feature> > const& features);
