@@ -776,6 +776,10 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
         failure = stateDifference(entry.after.as(identity), captureState(world, identity), kAllParts);
         if (!failure.empty())
             return report();
+        // A redone join or split holds new feature objects, so the later commands, which name
+        // the old ones, no longer act as they did: the session ends here by design.
+        if (entry.planned->commandClass->redoBuildsNewObjects && &entry != &done.back())
+            return std::string();
     }
 
     if (!undoAll(stop))
