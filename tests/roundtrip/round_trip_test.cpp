@@ -1,7 +1,8 @@
 // Randomized round trips over every command class: each case builds a random world and one
-// command with random, also invalid, arguments, then executes, undoes, executes and undoes it,
-// checking what undo promises to restore, that the redo repeats the execute, that a refusal
-// changes nothing, and the model's invariants after every step.
+// command with random, also invalid, arguments (every fourth case a run of three), then
+// executes, undoes, executes and undoes, checking what undo promises to restore, that the redo
+// repeats the execute, that a refusal changes nothing, and the model's invariants after every
+// step.
 //
 // CI runs a fixed seed and a bounded count. For longer runs set MARL_ROUNDTRIP_CASES and
 // MARL_ROUNDTRIP_SEED; MARL_ROUNDTRIP_CASE replays the one case a failure names.
@@ -36,7 +37,7 @@ std::string runCase(unsigned long long seed, unsigned long long index)
 {
     RandomChoices choices(seed * 0x9E3779B97F4A7C15ull + index);
     World world = makeWorld(choices);
-    return runSession(world, choices, 1);
+    return runSession(world, choices, index % 4 == 3 ? 3 : 1);
 }
 
 TEST(RoundTrip, EveryCommandUndoesAndRedoesExactly)
