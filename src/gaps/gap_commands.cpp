@@ -113,32 +113,89 @@ void removeCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& r
     }
 }
 
+// The number of gap columns from column to the end of the gap run holding it.
+unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned column)
+{
+    unsigned const next = segment.calcIndexAlign(column);
+    unsigned const runEnd =
+        next < segment.getResidueCount() ? segment.calcIndexSeq(next) : segment.getTotalLength();
+    return runEnd - column;
+}
+
+// The first column at or after column that the row has selected, or npos.
+unsigned long long firstSelectedFrom(Selection const& selection, unsigned row, unsigned long long column)
+{
+    std::vector<unsigned> entries;
+    selection.indexesOfRow(row, entries);
+    for (unsigned index : entries) {
+        Selection::Entry const& entry = selection[index];
+        if (static_cast<unsigned long long>(entry.start) + entry.length > column)
+            return std::max<unsigned long long>(entry.start, column);
+    }
+    return SeqAlign::npos;
+}
+
+// The number of selected columns of the row from column on, without a break; 0 when the
+// column is not selected.
+unsigned long long selectedFrom(Selection const& selection, unsigned row, unsigned column)
+{
+    std::vector<unsigned> entries;
+    selection.indexesOfRow(row, entries);
+    for (unsigned index : entries) {
+        Selection::Entry const& entry = selection[index];
+        unsigned long long const end = static_cast<unsigned long long>(entry.start) + entry.length;
+        if (entry.start <= column && column < end)
+            return end - column;
+    }
+    return 0;
+}
+
 // In selection mode: walks the columns and, where every taking-part row has a gap, removes it
-// from the rows that have that cell selected.
+// from the rows that have that cell selected, then looks at the same column again. Removing
+// the gaps of a column from some rows brings their next gaps under it while the other rows stay,
+// so a walk removes as many at once as it would one by one: until a removing row's gap run or
+// selected stretch ends. Columns no taking-part row has selected, and those past the shortest
+// row, where nothing is a gap in every row, are skipped: the walk takes O(runs + entries +
+// residues) steps, not one per column of rows that may be 2^28 columns long.
 void removeSelectedCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& rows, Selection& working)
 {
     SeqAlign const& layout = alignment.layout;
-    unsigned width = layout.getMaxTotalLength();
-    unsigned column = 0;
-    while (column < width) {
+    auto shortestRow = [&]() {
+        unsigned long long shortest = SeqAlign::npos;
+        for (unsigned row : rows)
+            shortest = std::min<unsigned long long>(shortest, layout[row].getTotalLength());
+        return shortest;
+    };
+    unsigned long long column = 0;
+    for (unsigned long long width = shortestRow(); column < width;) {
+        unsigned const c = static_cast<unsigned>(column);
         bool allGaps = true;
         for (unsigned row : rows)
-            if (!layout[row].isGapAlign(column))
+            if (!layout[row].isGapAlign(c))
                 allGaps = false;
-        bool removed = false;
+        std::vector<unsigned> removing;
+        unsigned long long count = SeqAlign::npos;
         if (allGaps) {
             for (unsigned row : rows) {
-                if (!working.isSelected(column, 1, row))
+                unsigned long long const selected = selectedFrom(working, row, c);
+                if (selected == 0)
                     continue;
-                alignment.layout.removeGap(layout[row].calcIndexAlign(column), 1, row);
-                working.adjustForDeletion(column, 1, row);
-                removed = true;
+                removing.push_back(row);
+                count = std::min({count, selected, static_cast<unsigned long long>(gapsFrom(layout[row], c))});
             }
         }
-        if (removed)
-            --width;
-        else
-            ++column;
+        for (unsigned row : removing) {
+            alignment.layout.removeGap(layout[row].calcIndexAlign(c), static_cast<unsigned>(count), row);
+            working.adjustForDeletion(c, static_cast<unsigned>(count), row);
+        }
+        if (!removing.empty()) {
+            width = shortestRow();
+            continue;
+        }
+        unsigned long long next = SeqAlign::npos;
+        for (unsigned row : rows)
+            next = std::min(next, firstSelectedFrom(working, row, column + 1));
+        column = next;
     }
 }
 

@@ -155,6 +155,24 @@ TEST(AlignDeleteSelectedGaps, UndoGivesBackTheSelectionAloneNotMixedWithTheShrun
     EXPECT_EQ("(0,1,3) (1,5,2)", selectionText(alignment->selection));
 }
 
+TEST(AlignDeleteAlignedGaps, RemovesLongSelectedColumnsOfGapsAtOnceNotColumnByColumn)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A", "C"});
+    unsigned const gaps = 1u << 27;
+    for (unsigned row = 0; row < 2; ++row)
+        alignment->insertGap(1, gaps, row);
+    alignment->addSelection(0, 0xFFFFFFFFu, 0, true, boost::any());
+    alignment->addSelection(0, 0xFFFFFFFFu, 1, true, boost::any());
+    AlignDeleteAlignedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ(1u, alignment->getTotalLength(0));
+    EXPECT_EQ(1u, alignment->getTotalLength(1));
+    EXPECT_EQ("(0,0,4160749567) (1,0,4160749567)", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ(gaps + 1, alignment->getTotalLength(0));
+    EXPECT_EQ(gaps + 1, alignment->getTotalLength(1));
+}
+
 TEST(AlignDeleteAlignedGaps, RemovesColumnsThatAreGapsInEveryRowTakingPart)
 {
     struct Case {
