@@ -40,6 +40,15 @@ std::vector<bool> skippedRows(Alignment const& alignment)
     return skipped;
 }
 
+// The number of gap columns from column to the end of the gap run holding it.
+unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned column)
+{
+    unsigned const next = segment.calcIndexAlign(column);
+    unsigned const runEnd =
+        next < segment.getResidueCount() ? segment.calcIndexSeq(next) : segment.getTotalLength();
+    return runEnd - column;
+}
+
 // Removes the gap columns inside each selected range, shrinking the working selection with
 // them. Entries are taken from the last to the first: a removal shifts only the entries to its
 // right, so every entry still waiting keeps its place, even when an all-gap entry is dropped.
@@ -61,9 +70,12 @@ void removeSelectedGaps(Alignment& alignment, Selection& working)
         while (column < end) {
             unsigned const c = static_cast<unsigned>(column);
             if (layout[entry.row].isGapAlign(c)) {
-                alignment.layout.removeGap(layout[entry.row].calcIndexAlign(c), 1, entry.row);
-                working.adjustForDeletion(c, 1, entry.row);
-                --end;
+                // The selected part of the run at once: one by one, each next gap would move into c.
+                unsigned const count =
+                    static_cast<unsigned>(std::min<unsigned long long>(end - column, gapsFrom(layout[entry.row], c)));
+                alignment.layout.removeGap(layout[entry.row].calcIndexAlign(c), count, entry.row);
+                working.adjustForDeletion(c, count, entry.row);
+                end -= count;
             } else {
                 ++column;
             }
@@ -111,15 +123,6 @@ void removeCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& r
             alignment.layout.removeGap(index, common[i].length, row);
         }
     }
-}
-
-// The number of gap columns from column to the end of the gap run holding it.
-unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned column)
-{
-    unsigned const next = segment.calcIndexAlign(column);
-    unsigned const runEnd =
-        next < segment.getResidueCount() ? segment.calcIndexSeq(next) : segment.getTotalLength();
-    return runEnd - column;
 }
 
 // The first column at or after column that the row has selected, or npos.

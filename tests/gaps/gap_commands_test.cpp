@@ -143,6 +143,20 @@ TEST(AlignDeleteSelectedGaps, AnEntryRunningFarPastItsRowStopsAtTheRowsEnd)
     EXPECT_EQ((std::vector<std::string>{"AC--GT-A", "ACGTACGT"}), rowTexts(*alignment));
 }
 
+TEST(AlignDeleteSelectedGaps, RemovesALongSelectedRunAtOnce)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"AC", "GT"});
+    unsigned const gaps = 1u << 27;
+    alignment->insertGap(1, gaps, 0);
+    alignment->addSelection(1, gaps - 1, 0, true, boost::any());
+    AlignDeleteSelectedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ((std::vector<std::string>{"A-C", "GT-"}), rowTexts(*alignment));
+    EXPECT_EQ("", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ(gaps + 2, alignment->getTotalLength(0));
+}
+
 TEST(AlignDeleteSelectedGaps, UndoGivesBackTheSelectionAloneNotMixedWithTheShrunkOne)
 {
     boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A---CGTA", "ACGTACGT"});
