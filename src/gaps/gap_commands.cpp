@@ -40,6 +40,15 @@ std::vector<bool> skippedRows(Alignment const& alignment)
     return skipped;
 }
 
+// The number of gap columns from column to the end of the gap run holding it.
+unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned column)
+{
+    unsigned const next = segment.calcIndexAlign(column);
+    unsigned const runEnd =
+        next < segment.getResidueCount() ? segment.calcIndexSeq(next) : segment.getTotalLength();
+    return runEnd - column;
+}
+
 // Removes the gap columns inside each selected range, shrinking the working selection with
 // them. Entries are taken from the last to the first: a removal shifts only the entries to its
 // right, so every entry still waiting keeps its place, even when an all-gap entry is dropped.
@@ -54,13 +63,19 @@ void removeSelectedGaps(Alignment& alignment, Selection& working)
             continue;
         SeqAlign const& layout = alignment.layout;
         unsigned long long column = entry.start;
-        unsigned long long end = static_cast<unsigned long long>(entry.start) + entry.length;
+        // An entry may run past its row, where there are no gaps: stop at the row's end, which
+        // each removal brings one column nearer, like the entry's end.
+        unsigned long long end = std::min(static_cast<unsigned long long>(entry.start) + entry.length,
+                                          static_cast<unsigned long long>(layout[entry.row].getTotalLength()));
         while (column < end) {
             unsigned const c = static_cast<unsigned>(column);
             if (layout[entry.row].isGapAlign(c)) {
-                alignment.layout.removeGap(layout[entry.row].calcIndexAlign(c), 1, entry.row);
-                working.adjustForDeletion(c, 1, entry.row);
-                --end;
+                // The selected part of the run at once: one by one, each next gap would move into c.
+                unsigned const count =
+                    static_cast<unsigned>(std::min<unsigned long long>(end - column, gapsFrom(layout[entry.row], c)));
+                alignment.layout.removeGap(layout[entry.row].calcIndexAlign(c), count, entry.row);
+                working.adjustForDeletion(c, count, entry.row);
+                end -= count;
             } else {
                 ++column;
             }
@@ -110,32 +125,80 @@ void removeCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& r
     }
 }
 
+// The first column at or after column that the row has selected, or npos.
+unsigned long long firstSelectedFrom(Selection const& selection, unsigned row, unsigned long long column)
+{
+    std::vector<unsigned> entries;
+    selection.indexesOfRow(row, entries);
+    for (unsigned index : entries) {
+        Selection::Entry const& entry = selection[index];
+        if (static_cast<unsigned long long>(entry.start) + entry.length > column)
+            return std::max<unsigned long long>(entry.start, column);
+    }
+    return SeqAlign::npos;
+}
+
+// The number of selected columns of the row from column on, without a break; 0 when the
+// column is not selected.
+unsigned long long selectedFrom(Selection const& selection, unsigned row, unsigned column)
+{
+    std::vector<unsigned> entries;
+    selection.indexesOfRow(row, entries);
+    for (unsigned index : entries) {
+        Selection::Entry const& entry = selection[index];
+        unsigned long long const end = static_cast<unsigned long long>(entry.start) + entry.length;
+        if (entry.start <= column && column < end)
+            return end - column;
+    }
+    return 0;
+}
+
 // In selection mode: walks the columns and, where every taking-part row has a gap, removes it
-// from the rows that have that cell selected.
+// from the rows that have that cell selected, then looks at the same column again. Removing
+// the gaps of a column from some rows brings their next gaps under it while the other rows stay,
+// so a walk removes as many at once as it would one by one: until a removing row's gap run or
+// selected stretch ends. Columns no taking-part row has selected, and those past the shortest
+// row, where nothing is a gap in every row, are skipped: the walk takes O(runs + entries +
+// residues) steps, not one per column of rows that may be 2^28 columns long.
 void removeSelectedCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& rows, Selection& working)
 {
     SeqAlign const& layout = alignment.layout;
-    unsigned width = layout.getMaxTotalLength();
-    unsigned column = 0;
-    while (column < width) {
+    auto shortestRow = [&]() {
+        unsigned long long shortest = SeqAlign::npos;
+        for (unsigned row : rows)
+            shortest = std::min<unsigned long long>(shortest, layout[row].getTotalLength());
+        return shortest;
+    };
+    unsigned long long column = 0;
+    for (unsigned long long width = shortestRow(); column < width;) {
+        unsigned const c = static_cast<unsigned>(column);
         bool allGaps = true;
         for (unsigned row : rows)
-            if (!layout[row].isGapAlign(column))
+            if (!layout[row].isGapAlign(c))
                 allGaps = false;
-        bool removed = false;
+        std::vector<unsigned> removing;
+        unsigned long long count = SeqAlign::npos;
         if (allGaps) {
             for (unsigned row : rows) {
-                if (!working.isSelected(column, 1, row))
+                unsigned long long const selected = selectedFrom(working, row, c);
+                if (selected == 0)
                     continue;
-                alignment.layout.removeGap(layout[row].calcIndexAlign(column), 1, row);
-                working.adjustForDeletion(column, 1, row);
-                removed = true;
+                removing.push_back(row);
+                count = std::min({count, selected, static_cast<unsigned long long>(gapsFrom(layout[row], c))});
             }
         }
-        if (removed)
-            --width;
-        else
-            ++column;
+        for (unsigned row : removing) {
+            alignment.layout.removeGap(layout[row].calcIndexAlign(c), static_cast<unsigned>(count), row);
+            working.adjustForDeletion(c, static_cast<unsigned>(count), row);
+        }
+        if (!removing.empty()) {
+            width = shortestRow();
+            continue;
+        }
+        unsigned long long next = SeqAlign::npos;
+        for (unsigned row : rows)
+            next = std::min(next, firstSelectedFrom(working, row, column + 1));
+        column = next;
     }
 }
 

@@ -17,6 +17,13 @@ bool isUsableLength(unsigned length)
     return length > 0 && length <= static_cast<unsigned>(INT_MAX);
 }
 
+// A column as the signed value adjustFixedBlocks takes. Columns beyond INT_MAX lie far past any
+// row; they become INT_MAX, which still leaves every block to their left where it is.
+int signedColumn(long long column)
+{
+    return static_cast<int>(std::clamp<long long>(column, -1, INT_MAX));
+}
+
 Segment const& segmentOf(Alignment const& alignment, unsigned row)
 {
     return alignment.layout[row];
@@ -185,8 +192,8 @@ bool GapProcessor::insertAtSelectedBlocks(GapChangeData const& data)
                      [](FixedResidue const& a, FixedResidue const& b) { return a.startColumn > b.startColumn; });
     for (FixedResidue const& block : rightToLeft)
         insertIntoRows(first, last, block.startColumn, data.length);
-    alignment->adjustFixedBlocks(static_cast<int>(blocks.back().startColumn) - 1, static_cast<int>(data.length), first,
-                                 last);
+    alignment->adjustFixedBlocks(signedColumn(static_cast<long long>(blocks.back().startColumn) - 1),
+                                 static_cast<int>(data.length), first, last);
     return true;
 }
 
@@ -197,7 +204,8 @@ bool GapProcessor::insertAtFixedBlock(GapChangeData const& data, unsigned column
     int last = first;
     alignment->getDimForDisturbedAlignment(first, last, block.startColumn);
     insertIntoRows(first, last, block.startColumn, data.length);
-    alignment->adjustFixedBlocks(static_cast<int>(block.startColumn) - 1, static_cast<int>(data.length), first, last);
+    alignment->adjustFixedBlocks(signedColumn(static_cast<long long>(block.startColumn) - 1), static_cast<int>(data.length),
+                                 first, last);
     return true;
 }
 
@@ -248,7 +256,7 @@ bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
         }
     }
     if (inserted)
-        alignment->adjustFixedBlocks(static_cast<int>(column), static_cast<int>(data.length), first, last);
+        alignment->adjustFixedBlocks(signedColumn(column), static_cast<int>(data.length), first, last);
     return true;
 }
 

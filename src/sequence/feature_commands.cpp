@@ -8,7 +8,10 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnSequence;
+using detail::restoreFeatureTable;
 using detail::undoOnSequence;
+
+// Every undo puts back the table that execute found, objects and order alike.
 
 // AddFeature
 
@@ -27,6 +30,7 @@ bool AddFeature::execute()
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (feature == nullptr)
             return false;
+        savedFeatures = sequence.features();
         sequence.addFeature(feature, true);
         sequence.sequenceChanged.notify(sequence);
         return true;
@@ -38,7 +42,7 @@ bool AddFeature::undo()
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (feature == nullptr)
             return false;
-        sequence.removeFeature(feature);
+        restoreFeatureTable(sequence, savedFeatures);
         sequence.sequenceChanged.notify(sequence);
         return true;
     });
@@ -59,7 +63,11 @@ Command* RemoveFeature::clone() const { return new RemoveFeature(descriptor, fea
 bool RemoveFeature::execute()
 {
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        return feature != nullptr && sequence.removeFeature(feature);
+        std::vector<boost::shared_ptr<Feature> > table = sequence.features();
+        if (feature == nullptr || !sequence.removeFeature(feature))
+            return false;
+        savedFeatures.swap(table);
+        return true;
     });
 }
 
@@ -68,7 +76,7 @@ bool RemoveFeature::undo()
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (feature == nullptr)
             return false;
-        sequence.addFeature(feature, true);
+        restoreFeatureTable(sequence, savedFeatures);
         return true;
     });
 }
@@ -88,21 +96,20 @@ Command* RemoveFeatures::clone() const { return new RemoveFeatures(descriptor, f
 bool RemoveFeatures::execute()
 {
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        // One at a time, so that undo knows which listed features the table really held.
-        removed.clear();
+        std::vector<boost::shared_ptr<Feature> > table = sequence.features();
+        bool removedAny = false;
         for (boost::shared_ptr<Feature> const& feature : features)
-            if (sequence.removeFeature(feature))
-                removed.push_back(feature);
-        return !removed.empty();
+            removedAny = sequence.removeFeature(feature) || removedAny;
+        if (removedAny)
+            savedFeatures.swap(table);
+        return removedAny;
     });
 }
 
 bool RemoveFeatures::undo()
 {
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        if (removed.empty())
-            return false;
-        sequence.addFeatures(removed, true);
+        restoreFeatureTable(sequence, savedFeatures);
         return true;
     });
 }
@@ -120,34 +127,32 @@ bool ChangeFeature::canUndo() const { return executed; }
 bool ChangeFeature::canExecute() const { return !executed; }
 Command* ChangeFeature::clone() const { return new ChangeFeature(descriptor, feature, replacement); }
 
-namespace {
-
-// Execute and undo are the same step: the second exchange of contents puts them back. The
-// sort follows the feature's new location; the ids stay with their objects.
-bool exchangeFeatureContents(Sequence& sequence, boost::shared_ptr<Feature> const& feature,
-                             boost::shared_ptr<Feature> const& replacement)
-{
-    if (feature == nullptr || replacement == nullptr)
-        return false;
-    feature->swap(*replacement, false);
-    sequence.sortFeatures();
-    sequence.featureChanged.notify(sequence, feature);
-    return true;
-}
-
-} // namespace
 
 bool ChangeFeature::execute()
 {
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        return exchangeFeatureContents(sequence, feature, replacement);
+        if (feature == nullptr || replacement == nullptr)
+            return false;
+        savedFeatures = sequence.features();
+        // The ids stay with their objects; only the contents move.
+        feature->swap(*replacement, false);
+        // The table follows the feature's new location.
+        sequence.sortFeatures();
+        sequence.featureChanged.notify(sequence, feature);
+        return true;
     });
 }
 
 bool ChangeFeature::undo()
 {
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        return exchangeFeatureContents(sequence, feature, replacement);
+        if (feature == nullptr || replacement == nullptr)
+            return false;
+        feature->swap(*replacement, false);
+        // A sort could not tell the features of equal place apart as they stood.
+        restoreFeatureTable(sequence, savedFeatures);
+        sequence.featureChanged.notify(sequence, feature);
+        return true;
     });
 }
 
@@ -168,9 +173,14 @@ bool JoinFeatures::execute()
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (features.size() < 2)
             return false;
-        joined = features.front();
+        boost::shared_ptr<Feature> join = features.front();
         for (std::size_t i = 1; i < features.size(); ++i)
-            joined = Feature::join(joined, features[i]);
+            join = Feature::join(join, features[i]);
+        // Only null features: nothing to put in their place, and undo would have nothing to take out.
+        if (join == nullptr)
+            return false;
+        joined = join;
+        savedFeatures = sequence.features();
         sequence.removeFeatures(features);
         sequence.addFeature(joined, true);
         return true;
@@ -182,8 +192,7 @@ bool JoinFeatures::undo()
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (joined == nullptr || features.empty())
             return false;
-        sequence.removeFeature(joined);
-        sequence.addFeatures(features, true);
+        restoreFeatureTable(sequence, savedFeatures);
         return true;
     });
 }
@@ -203,13 +212,14 @@ Command* SplitFeature::clone() const { return new SplitFeature(descriptor, featu
 bool SplitFeature::execute()
 {
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        if (feature == nullptr)
+        if (feature == nullptr || !sequence.hasFeature(feature))
             return false;
         // Without parts undo could not tell what to take out, and the feature would be lost.
         std::vector<boost::shared_ptr<Feature> > split = Feature::split(feature);
         if (split.empty())
             return false;
         parts.swap(split);
+        savedFeatures = sequence.features();
         sequence.removeFeature(feature);
         sequence.addFeatures(parts, true);
         sequence.sortFeatures();
@@ -222,9 +232,7 @@ bool SplitFeature::undo()
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (parts.empty() || feature == nullptr)
             return false;
-        sequence.removeFeatures(parts);
-        sequence.addFeature(feature, true);
-        sequence.sortFeatures();
+        restoreFeatureTable(sequence, savedFeatures);
         return true;
     });
 }

@@ -8,6 +8,7 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnSequence;
+using detail::restoreReferences;
 using detail::undoOnSequence;
 
 // AddReference
@@ -27,6 +28,7 @@ bool AddReference::execute()
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (reference == nullptr)
             return false;
+        savedReferences = sequence.pubs();
         sequence.addPub(reference);
         sequence.referenceChanged.notify(sequence, reference);
         return true;
@@ -38,7 +40,8 @@ bool AddReference::undo()
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (reference == nullptr)
             return false;
-        sequence.removePub(reference);
+        // Removing the first occurrence would take an earlier one when the object was held.
+        restoreReferences(sequence, savedReferences);
         sequence.referenceChanged.notify(sequence, reference);
         return true;
     });
@@ -59,8 +62,10 @@ Command* RemoveReference::clone() const { return new RemoveReference(descriptor,
 bool RemoveReference::execute()
 {
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
+        std::vector<boost::shared_ptr<Reference> > references = sequence.pubs();
         if (reference == nullptr || !sequence.removePub(reference))
             return false;
+        savedReferences.swap(references);
         sequence.referenceChanged.notify(sequence, reference);
         return true;
     });
@@ -71,7 +76,8 @@ bool RemoveReference::undo()
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (reference == nullptr)
             return false;
-        sequence.addPub(reference);
+        // Added back at the end, the reference would lose its place.
+        restoreReferences(sequence, savedReferences);
         sequence.referenceChanged.notify(sequence, reference);
         return true;
     });
@@ -138,10 +144,9 @@ bool ChangeAnnotation::execute()
             return false;
         previous.reset();
         Sequence::AnnotationIterator const found = sequence.findAnnotation(annotation->getName());
-        if (found != sequence.annotationsEnd()) {
+        if (found != sequence.annotationsEnd())
             previous = *found;
-            sequence.removeAnnotation(previous);
-        }
+        // Takes the place of the one of the same name, so that undo can put it back there.
         sequence.addAnnotation(annotation);
         sequence.propertiesChanged.notify(sequence);
         return true;
@@ -151,9 +156,10 @@ bool ChangeAnnotation::execute()
 bool ChangeAnnotation::undo()
 {
     return undoOnSequence(descriptor, executed, [this](Sequence& sequence) {
-        sequence.removeAnnotation(annotation);
         if (previous != nullptr)
             sequence.addAnnotation(previous);
+        else
+            sequence.removeAnnotation(annotation);
         sequence.propertiesChanged.notify(sequence);
         return true;
     });

@@ -6,6 +6,8 @@
 
 #include <marl/model/sequence.h>
 
+#include <vector>
+
 namespace Marl {
 namespace Cmd {
 namespace detail {
@@ -35,6 +37,13 @@ bool undoOnSequence(unsigned descriptor, bool& executed, Restore restore)
         executed = false;
     return !executed;
 }
+
+// Puts back a feature table or reference list exactly as saved, in its saved order. The
+// model inserts a feature at its sorted place and a reference at the end, and removes the first
+// occurrence of an object, so re-adding what one execute took out can land elsewhere when the
+// table has ties, is unsorted or holds an object twice. O(F^2) in the table's length
+void restoreFeatureTable(Sequence& sequence, std::vector<boost::shared_ptr<Feature> > const& saved);
+void restoreReferences(Sequence& sequence, std::vector<boost::shared_ptr<Reference> > const& saved);
 
 } // namespace detail
 } // namespace Cmd

@@ -131,6 +131,32 @@ TEST(AlignDeleteSelectedGaps, AnAllGapEntryBeforeAnotherOfItsRow)
     EXPECT_EQ("(0,3,2)", selectionText(alignment->selection));
 }
 
+TEST(AlignDeleteSelectedGaps, AnEntryRunningFarPastItsRowStopsAtTheRowsEnd)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"AC--GT-A", "ACGTACGT"});
+    alignment->addSelection(2, 0xFFFFFFF0u, 0, true, boost::any());
+    AlignDeleteSelectedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ((std::vector<std::string>{"ACGTA---", "ACGTACGT"}), rowTexts(*alignment));
+    EXPECT_EQ("(0,2,4294967277)", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ((std::vector<std::string>{"AC--GT-A", "ACGTACGT"}), rowTexts(*alignment));
+}
+
+TEST(AlignDeleteSelectedGaps, RemovesALongSelectedRunAtOnce)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"AC", "GT"});
+    unsigned const gaps = 1u << 27;
+    alignment->insertGap(1, gaps, 0);
+    alignment->addSelection(1, gaps - 1, 0, true, boost::any());
+    AlignDeleteSelectedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ((std::vector<std::string>{"A-C", "GT-"}), rowTexts(*alignment));
+    EXPECT_EQ("", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ(gaps + 2, alignment->getTotalLength(0));
+}
+
 TEST(AlignDeleteSelectedGaps, UndoGivesBackTheSelectionAloneNotMixedWithTheShrunkOne)
 {
     boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A---CGTA", "ACGTACGT"});
@@ -141,6 +167,24 @@ TEST(AlignDeleteSelectedGaps, UndoGivesBackTheSelectionAloneNotMixedWithTheShrun
     alignment->addSelection(0, 1, 1, true, boost::any());
     ASSERT_TRUE(command.undo());
     EXPECT_EQ("(0,1,3) (1,5,2)", selectionText(alignment->selection));
+}
+
+TEST(AlignDeleteAlignedGaps, RemovesLongSelectedColumnsOfGapsAtOnceNotColumnByColumn)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A", "C"});
+    unsigned const gaps = 1u << 27;
+    for (unsigned row = 0; row < 2; ++row)
+        alignment->insertGap(1, gaps, row);
+    alignment->addSelection(0, 0xFFFFFFFFu, 0, true, boost::any());
+    alignment->addSelection(0, 0xFFFFFFFFu, 1, true, boost::any());
+    AlignDeleteAlignedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ(1u, alignment->getTotalLength(0));
+    EXPECT_EQ(1u, alignment->getTotalLength(1));
+    EXPECT_EQ("(0,0,4160749567) (1,0,4160749567)", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ(gaps + 1, alignment->getTotalLength(0));
+    EXPECT_EQ(gaps + 1, alignment->getTotalLength(1));
 }
 
 TEST(AlignDeleteAlignedGaps, RemovesColumnsThatAreGapsInEveryRowTakingPart)

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase{"join_three", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), s.features()); }, true, "", ""},
         FeatureCase{"join_one", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), {entry(s, 0)}); }, false, "", ""},
         FeatureCase{"join_none", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), Features()); }, false, "", ""},
+        FeatureCase{"join_only_null_features", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), {FeaturePtr(), FeaturePtr()}); }, false, "", ""},
         FeatureCase{"split", [](Sequence& s) { return new SplitFeature(s.getDescriptor(), entry(s, 1)); }, true, "", ""},
         FeatureCase{"split_null", [](Sequence& s) { return new SplitFeature(s.getDescriptor(), FeaturePtr()); }, false, "", ""},
         FeatureCase{"split_without_parts", [](Sequence& s) {
@@ -264,6 +265,62 @@ TEST(RemoveFeature, UndoNeverBringsInAFeatureRemovedElsewhere)
     EXPECT_FALSE(second.execute()) << "the feature is gone already";
     ASSERT_TRUE(first.undo());
     EXPECT_EQ(1, std::count(sequence->features().begin(), sequence->features().end(), gene));
+}
+
+// Undo puts back the very table execute found, in its order, also where re-adding a feature
+// at its sorted place or removing its first occurrence would land elsewhere: ties of place,
+// an unsorted table, a feature held twice.
+struct TableOrderCase {
+    char const* label;
+    std::function<Command*(Sequence&)> makeCommand;
+};
+
+std::ostream& operator<<(std::ostream& out, TableOrderCase const& c) { return out << c.label; }
+
+class FeatureTableOrder : public testing::TestWithParam<TableOrderCase> {};
+
+TEST_P(FeatureTableOrder, UndoPutsTheTableBackInItsOrder)
+{
+    boost::shared_ptr<Sequence> const sequence = makeDnaSequence();
+    FeaturePtr const twin1 = makeFeature("gene", 0, 7, "gene", "a");
+    FeaturePtr const twin2 = makeFeature("gene", 0, 7, "gene", "b");
+    FeaturePtr const late = makeFeature("CDS", 5, 6);
+    sequence->addFeatures({twin1, twin2}, true);
+    sequence->addFeature(late, true);
+    sequence->addFeature(makeFeature("misc_feature", 2, 3), false);   // after a later start
+    std::unique_ptr<Command> command(GetParam().makeCommand(*sequence));
+    std::string const before = sequenceState(*sequence);
+
+    ASSERT_TRUE(command->execute());
+    ASSERT_TRUE(command->undo());
+    EXPECT_EQ(before, sequenceState(*sequence));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeatureTableOrder,
+    testing::Values(
+        TableOrderCase{"remove_first_of_a_tie", [](Sequence& s) { return new RemoveFeature(s.getDescriptor(), entry(s, 0)); }},
+        TableOrderCase{"remove_several_from_an_unsorted_table", [](Sequence& s) { return new RemoveFeatures(s.getDescriptor(), {entry(s, 0), entry(s, 3)}); }},
+        TableOrderCase{"add_a_feature_held_already", [](Sequence& s) { return new AddFeature(s.getDescriptor(), entry(s, 0)); }},
+        TableOrderCase{"change_the_first_of_a_tie", [](Sequence& s) { return new ChangeFeature(s.getDescriptor(), entry(s, 0), makeFeature("gene", 4, 4)); }},
+        TableOrderCase{"join_across_a_tie", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), {entry(s, 2), entry(s, 0)}); }},
+        TableOrderCase{"join_with_a_foreign_feature", [](Sequence& s) { return new JoinFeatures(s.getDescriptor(), {entry(s, 1), foreign()}); }},
+        TableOrderCase{"split_the_second_of_a_tie", [](Sequence& s) {
+            FeaturePtr const second = entry(s, 1);
+            Location twoPieces(0, 1, "");
+            twoPieces.push_back(Location::Segment{4, 7, false, false});
+            second->setLocation(twoPieces);
+            return new SplitFeature(s.getDescriptor(), second);
+        }}),
+    [](testing::TestParamInfo<TableOrderCase> const& info) { return std::string(info.param.label); });
+
+TEST(SplitFeature, RefusesAFeatureTheSequenceDoesNotHold)
+{
+    boost::shared_ptr<Sequence> const sequence = makeRecordSequence();
+    std::string const before = sequenceState(*sequence);
+    SplitFeature command(sequence->getDescriptor(), foreign());
+    EXPECT_FALSE(command.execute());
+    EXPECT_EQ(before, sequenceState(*sequence));
 }
 
 } // namespace

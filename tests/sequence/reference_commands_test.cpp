@@ -174,5 +174,46 @@ TEST(ChangeAnnotation, RedoForgetsTheAnnotationAnEarlierExecuteReplaced)
     EXPECT_EQ(1u, sequence->annotations().size());
 }
 
+// Undo puts references and annotations back in their places, not at the end.
+struct PlaceCase {
+    char const* label;
+    std::function<Command*(Sequence&)> makeCommand;
+    char const* afterExecute;   // reference titles, then annotation names
+};
+
+std::ostream& operator<<(std::ostream& out, PlaceCase const& c) { return out << c.label; }
+
+std::string places(Sequence const& sequence)
+{
+    std::string text;
+    for (ReferencePtr const& reference : sequence.pubs())
+        text += reference->title + ' ';
+    for (AnnotationPtr const& annotation : sequence.annotations())
+        text += annotation->getName() + '=' + annotation->value + ' ';
+    return text;
+}
+
+class ReferenceAndAnnotationPlaces : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ReferenceAndAnnotationPlaces, StayPutThroughExecuteAndUndo)
+{
+    boost::shared_ptr<Sequence> const sequence = makeRecordSequence();
+    std::unique_ptr<Command> command(GetParam().makeCommand(*sequence));
+    std::string const before = sequenceState(*sequence);
+    ASSERT_TRUE(command->execute());
+    EXPECT_EQ(GetParam().afterExecute, places(*sequence));
+    ASSERT_TRUE(command->undo());
+    EXPECT_EQ(before, sequenceState(*sequence));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceAndAnnotationPlaces,
+    testing::Values(
+        PlaceCase{"remove_the_first_reference", [](Sequence& s) { return new RemoveReference(s.getDescriptor(), s.pubs()[0]); }, "Second source=lab note=n1 "},
+        PlaceCase{"add_a_reference_held_already", [](Sequence& s) { return new AddReference(s.getDescriptor(), s.pubs()[0]); }, "First Second First source=lab note=n1 "},
+        PlaceCase{"replace_the_first_annotation", [](Sequence& s) { return new ChangeAnnotation(s.getDescriptor(), makeAnnotation("source", "field")); }, "First Second source=field note=n1 "},
+        PlaceCase{"set_a_held_annotation_again", [](Sequence& s) { return new ChangeAnnotation(s.getDescriptor(), s.annotations()[0]); }, "First Second source=lab note=n1 "}),
+    [](testing::TestParamInfo<PlaceCase> const& info) { return std::string(info.param.label); });
+
 } // namespace
 } // namespace marltest

@@ -20,36 +20,6 @@ boost::shared_ptr<Marl::Alignment> makeAlignment(std::vector<std::string> const&
     return alignment;
 }
 
-std::vector<std::string> rowTexts(Marl::Alignment const& alignment)
-{
-    std::vector<std::string> texts;
-    std::vector<char> text;
-    for (unsigned r = 0; r < alignment.size(); ++r) {
-        alignment.align(text, r, false);
-        texts.emplace_back(text.begin(), text.end());
-    }
-    return texts;
-}
-
-std::string selectionText(Marl::Selection const& selection)
-{
-    std::ostringstream out;
-    for (std::size_t i = 0; i < selection.size(); ++i) {
-        Marl::Selection::Entry const& entry = selection[i];
-        out << (i ? " " : "") << '(' << entry.row << ',' << entry.start << ',' << entry.length << ')';
-    }
-    return out.str();
-}
-
-std::string fixedBlockText(std::vector<Marl::FixedBlock> const& blocks)
-{
-    std::ostringstream out;
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        out << (i ? " " : "") << '[' << blocks[i].startColumn << '-' << blocks[i].endColumn << " x "
-            << blocks[i].firstRow << '-' << blocks[i].lastRow << ']';
-    return out.str();
-}
-
 std::string alignmentState(Marl::Alignment const& alignment)
 {
     std::ostringstream out;

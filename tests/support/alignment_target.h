@@ -4,6 +4,7 @@
 #define MARL_TESTS_SUPPORT_ALIGNMENT_TARGET_H
 
 #include "support/command_contract.h"
+#include "support/model_state.h"
 
 #include <marl/model/alignment.h>
 
@@ -17,12 +18,6 @@ namespace marltest {
 
 // An alignment of DNA rows named row0, row1, ... laid out as the texts say ('-' for a gap).
 boost::shared_ptr<Marl::Alignment> makeAlignment(std::vector<std::string> const& rows);
-// The row texts, as align writes them.
-std::vector<std::string> rowTexts(Marl::Alignment const& alignment);
-// "(row,start,length) ..." of the selection.
-std::string selectionText(Marl::Selection const& selection);
-// "[startColumn-endColumn x firstRow-lastRow] ..." of the fixed block list, in list order.
-std::string fixedBlockText(std::vector<Marl::FixedBlock> const& blocks);
 // Row names and texts with residue attributes, the selection, the fixed blocks, each member's
 // own selection and excluded flag, the tree string and the update flags.
 std::string alignmentState(Marl::Alignment const& alignment);

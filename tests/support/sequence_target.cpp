@@ -6,48 +6,6 @@
 
 namespace marltest {
 
-std::string sequenceState(Marl::Sequence const& sequence, Identity identity)
-{
-    auto object = [identity](void const* address) {
-        std::ostringstream text;
-        if (identity == Identity::kObjects)
-            text << '@' << address;
-        return text.str();
-    };
-    std::ostringstream out;
-    out << "name=" << sequence.name << " id=" << sequence.seqId.toString() << " desc=" << sequence.desc
-        << " comment=" << sequence.comment << " locus=" << sequence.getLocus()
-        << " molecule=" << sequence.getMolecule() << " excluded=" << sequence.excluded;
-    if (Marl::NASequence const* na = dynamic_cast<Marl::NASequence const*>(&sequence))
-        out << " strand=" << na->getStrand() << " topology=" << na->getTopology();
-    out << " code=" << (sequence.getGeneticCode() ? sequence.getGeneticCode()->getId() : 0) << "\nresidues=";
-    for (Marl::Residue const& residue : sequence.residues) {
-        boost::shared_ptr<Marl::ResidueAttributes> const attributes = residue.getAttributes();
-        out << residue.getCode();
-        if (*attributes != Marl::ResidueAttributes())
-            out << '{' << attributes->foreground << ',' << attributes->background << ',' << attributes->style << '}';
-    }
-    for (boost::shared_ptr<Marl::Feature> const& feature : sequence.features()) {
-        out << "\nfeature" << object(feature.get());
-        if (identity == Identity::kObjects)
-            out << " id=" << feature->getId();
-        out << " key=" << feature->getKey() << " at";
-        for (std::size_t i = 0; i < feature->getLocation().size(); ++i) {
-            Marl::Location::Segment const& segment = feature->getLocation()[i];
-            out << ' ' << segment.start << ".." << segment.end << (segment.complement ? "c" : "")
-                << (segment.between ? "^" : "");
-        }
-        for (auto const& qualifier : feature->qualifiers)
-            out << ' ' << qualifier.first << '=' << qualifier.second;
-    }
-    for (boost::shared_ptr<Marl::Reference> const& reference : sequence.pubs())
-        out << "\nreference" << object(reference.get()) << ' ' << reference->title << '|' << reference->authors << '|'
-            << reference->journal << '|' << reference->pubmedId;
-    for (boost::shared_ptr<Marl::Annotation> const& annotation : sequence.annotations())
-        out << "\nannotation" << object(annotation.get()) << ' ' << annotation->getName() << '=' << annotation->value;
-    return out.str();
-}
-
 boost::shared_ptr<Marl::NASequence> makeDnaSequence()
 {
     boost::shared_ptr<Marl::NASequence> const sequence = Marl::NASequence::create("ACGTACGT");

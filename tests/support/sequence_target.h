@@ -4,6 +4,7 @@
 #define MARL_TESTS_SUPPORT_SEQUENCE_TARGET_H
 
 #include "support/command_contract.h"
+#include "support/model_state.h"
 
 #include <marl/model/sequence.h>
 
@@ -14,13 +15,6 @@
 #include <string>
 
 namespace marltest {
-
-// Whether a state text tells the feature, reference and annotation objects apart, or shows
-// only their contents. Contents suit commands whose redo builds new objects (a join, a split).
-enum class Identity { kObjects, kContents };
-
-// Name, id, strings, kind, code, residues with attributes, features, references, annotations.
-std::string sequenceState(Marl::Sequence const& sequence, Identity identity = Identity::kObjects);
 
 class SequenceTarget : public ContractTarget {
 public:

@@ -32,6 +32,8 @@ public:
 
 private:
     boost::shared_ptr<Feature> feature;
+    // The feature table as the last execute found it, which undo puts back in its order.
+    std::vector<boost::shared_ptr<Feature> > savedFeatures;
     unsigned descriptor;
     bool executed;
 };
@@ -50,12 +52,14 @@ public:
 
 private:
     boost::shared_ptr<Feature> feature;
+    // The feature table as the last execute found it, which undo puts back in its order.
+    std::vector<boost::shared_ptr<Feature> > savedFeatures;
     unsigned descriptor;
     bool executed;
 };
 
-// Removes those of the listed features that the sequence holds, and undo adds back exactly
-// those; refused when it holds none of them. Notifies nothing.
+// Removes those of the listed features that the sequence holds, and undo puts exactly those
+// back; refused when it holds none of them. Notifies nothing.
 class MARL_EXPORT RemoveFeatures : public Command {
 public:
     RemoveFeatures(unsigned descriptor, std::vector<boost::shared_ptr<Feature> > const& features);
@@ -68,8 +72,8 @@ public:
 
 private:
     std::vector<boost::shared_ptr<Feature> > features;
-    // What the last execute found and removed, one entry per occurrence.
-    std::vector<boost::shared_ptr<Feature> > removed;
+    // The feature table as the last execute found it, which undo puts back in its order.
+    std::vector<boost::shared_ptr<Feature> > savedFeatures;
     unsigned descriptor;
     bool executed;
 };
@@ -90,12 +94,15 @@ public:
 private:
     boost::shared_ptr<Feature> feature;
     boost::shared_ptr<Feature> replacement;
+    // The feature table as the last execute found it, which undo puts back in its order.
+    std::vector<boost::shared_ptr<Feature> > savedFeatures;
     unsigned descriptor;
     bool executed;
 };
 
 // Replaces two or more features by their join, built left to right in the listed order; undo
-// puts the listed features back. A redo joins afresh. Notifies nothing.
+// puts the listed features back. Refused when every listed feature is null. A redo joins
+// afresh. Notifies nothing.
 class MARL_EXPORT JoinFeatures : public Command {
 public:
     JoinFeatures(unsigned descriptor, std::vector<boost::shared_ptr<Feature> > const& features);
@@ -109,12 +116,15 @@ public:
 private:
     std::vector<boost::shared_ptr<Feature> > features;
     boost::shared_ptr<Feature> joined;
+    // The feature table as the last execute found it, which undo puts back in its order.
+    std::vector<boost::shared_ptr<Feature> > savedFeatures;
     unsigned descriptor;
     bool executed;
 };
 
-// Replaces a feature by one part per location segment; refused, keeping the feature, when the
-// split yields no parts. A redo splits afresh. Notifies nothing.
+// Replaces a feature of the sequence by one part per location segment; refused for a feature
+// it does not hold, and, keeping the feature, when the split yields no parts. A redo splits
+// afresh. Notifies nothing.
 class MARL_EXPORT SplitFeature : public Command {
 public:
     SplitFeature(unsigned descriptor, boost::shared_ptr<Feature> const& feature);
@@ -128,6 +138,8 @@ public:
 private:
     boost::shared_ptr<Feature> feature;
     std::vector<boost::shared_ptr<Feature> > parts;
+    // The feature table as the last execute found it, which undo puts back in its order.
+    std::vector<boost::shared_ptr<Feature> > savedFeatures;
     unsigned descriptor;
     bool executed;
 };

@@ -14,6 +14,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <vector>
+
 namespace Marl {
 namespace Cmd {
 
@@ -30,6 +32,8 @@ public:
 
 private:
     boost::shared_ptr<Reference> reference;
+    // The references as the last execute found them, which undo puts back in their order.
+    std::vector<boost::shared_ptr<Reference> > savedReferences;
     unsigned descriptor;
     bool executed;
 };
@@ -48,6 +52,8 @@ public:
 
 private:
     boost::shared_ptr<Reference> reference;
+    // The references as the last execute found them, which undo puts back in their order.
+    std::vector<boost::shared_ptr<Reference> > savedReferences;
     unsigned descriptor;
     bool executed;
 };
@@ -72,8 +78,8 @@ private:
     bool executed;
 };
 
-// Sets an annotation, replacing the sequence's annotation of the same name; undo removes it and
-// puts the replaced object back, if execute found one.
+// Sets an annotation in the place of the sequence's annotation of the same name, or at the end
+// when there is none; undo puts the replaced object back in its place, or removes the new one.
 class MARL_EXPORT ChangeAnnotation : public Command {
 public:
     ChangeAnnotation(unsigned descriptor, boost::shared_ptr<Annotation> const& annotation);

@@ -1,0 +1,790 @@
+#include "support/round_trip_harness.h"
+
+#include <marl/marl.h>
+
+#include <boost/make_shared.hpp>
+
+#include <climits>
+#include <exception>
+#include <sstream>
+#include <typeinfo>
+
+namespace marltest {
+
+using Marl::Command;
+using Marl::Feature;
+using Marl::FixedBlock;
+using Marl::GapChangeData;
+using Marl::Reference;
+using Marl::Annotation;
+namespace Cmd = Marl::Cmd;
+
+typedef boost::shared_ptr<Feature> FeaturePtr;
+typedef boost::shared_ptr<Reference> ReferencePtr;
+typedef boost::shared_ptr<Annotation> AnnotationPtr;
+
+namespace {
+
+template <class T, std::size_t N>
+T const& pick(Choices& choices, T const (&values)[N])
+{
+    return values[choices.below(N)];
+}
+
+// Values at the edges of the unsigned range and of the model's row length limit.
+unsigned edgeValue(Choices& choices)
+{
+    static unsigned const values[] = {0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u, 0x7FFFFFFFu,
+                                      Marl::SeqAlign::kMaxTotalLength, Marl::SeqAlign::kMaxTotalLength + 1};
+    return pick(choices, values);
+}
+
+// A row, column or count mostly within a little past extent, now and then far beyond it.
+unsigned coordinate(Choices& choices, unsigned extent)
+{
+    return choices.oneIn(12) ? edgeValue(choices) : choices.below(extent + 3);
+}
+
+// A gesture length: mostly small, sometimes 0, huge or negative.
+int gestureLength(Choices& choices)
+{
+    static int const edges[] = {0, -1, -7, INT_MIN, INT_MAX, 1 << 28, (1 << 28) + 5};
+    return choices.oneIn(8) ? pick(choices, edges) : static_cast<int>(1 + choices.below(6));
+}
+
+std::string residueText(Choices& choices, char const* alphabet, unsigned length)
+{
+    std::string const letters(alphabet);
+    std::string text;
+    for (unsigned i = 0; i < length; ++i)
+        text += letters[choices.below(static_cast<unsigned>(letters.size()))];
+    return text;
+}
+
+void giveSomeAttributes(Choices& choices, Marl::Sequence& sequence)
+{
+    for (Marl::Residue& residue : sequence.residues)
+        if (choices.oneIn(4))
+            residue.setAttributes(Marl::ResidueAttributes{choices.below(4), choices.below(4), choices.below(3)});
+}
+
+// A nucleotide or protein sequence; DNA rows may hold a U and RNA rows a T, as imported data do.
+boost::shared_ptr<Marl::Sequence> makeSequence(Choices& choices, unsigned length)
+{
+    switch (choices.below(7)) {
+    case 0:
+    case 1:
+        return Marl::AASequence::create(residueText(choices, "ACDEFGHIKLMNPQRSTVWYXacdek*", length));
+    case 2:
+        return Marl::NASequence::create(residueText(choices, "ACGURYNacgu", length), Marl::kMoleculeRNA);
+    case 3:
+        return Marl::NASequence::create(residueText(choices, "ACGTNacgt", length), Marl::kMoleculeNone);
+    default:
+        return Marl::NASequence::create(
+            residueText(choices, choices.oneIn(4) ? "ACGTUNRYKMacgtu" : "ACGTNacgt", length), Marl::kMoleculeDNA);
+    }
+}
+
+char const* kindName(Marl::Sequence const& sequence)
+{
+    static char const* const names[] = {"none", "DNA", "RNA", "nucleic", "protein"};
+    unsigned const molecule = sequence.getMolecule();
+    return molecule < 5 ? names[molecule] : "?";
+}
+
+FeaturePtr makeFeature(Choices& choices)
+{
+    static char const* const keys[] = {"gene", "CDS", "misc_feature"};
+    FeaturePtr const feature = boost::make_shared<Feature>(pick(choices, keys));
+    Marl::Location location;
+    for (unsigned segments = choices.below(4), i = 0; i < segments; ++i) {
+        unsigned const start = choices.below(8);
+        location.push_back(Marl::Location::Segment{start, start + choices.below(4), choices.oneIn(4), choices.oneIn(8)});
+    }
+    feature->setLocation(location);
+    static char const* const names[] = {"note", "gene", "product"};
+    for (unsigned qualifiers = choices.below(3), i = 0; i < qualifiers; ++i)
+        feature->qualifiers.emplace_back(pick(choices, names), std::to_string(choices.below(3)));
+    return feature;
+}
+
+ReferencePtr makeReference(Choices& choices)
+{
+    static char const* const titles[] = {"First", "Second", "Third"};
+    ReferencePtr const reference = boost::make_shared<Reference>();
+    reference->title = pick(choices, titles);
+    reference->authors = "Doe J";
+    reference->pubmedId = choices.below(3);
+    return reference;
+}
+
+AnnotationPtr makeAnnotation(Choices& choices)
+{
+    static char const* const names[] = {"note", "source", "lab"};
+    return boost::make_shared<Annotation>(pick(choices, names), std::to_string(choices.below(4)));
+}
+
+boost::shared_ptr<Marl::Sequence> makeRecord(Choices& choices)
+{
+    boost::shared_ptr<Marl::Sequence> const record = makeSequence(choices, choices.below(13));
+    giveSomeAttributes(choices, *record);
+    if (!choices.oneIn(5)) {
+        record->setName("rec");
+        record->seqId.parseDefline(choices.oneIn(2) ? "gb|R1.1|rec" : "rec");
+    }
+    static char const* const texts[] = {"", "text", "other text"};
+    record->setDesc(pick(choices, texts));
+    record->setComment(pick(choices, texts));
+    record->setLocus(pick(choices, texts));
+    if (Marl::NASequence* nucleotides = dynamic_cast<Marl::NASequence*>(record.get())) {
+        static Marl::StrandType const strands[] = {Marl::kStrandNotSet, Marl::kStrandSingle, Marl::kStrandDouble,
+                                                   Marl::kStrandMixed, Marl::kStrandOther};
+        static Marl::TopologyType const topologies[] = {Marl::kTopologyNotSet, Marl::kTopologyLinear,
+                                                        Marl::kTopologyCircular, Marl::kTopologyOther};
+        nucleotides->strand = pick(choices, strands);
+        nucleotides->topology = pick(choices, topologies);
+    }
+    if (choices.oneIn(4))
+        record->setGeneticCode(choices.oneIn(2) ? boost::shared_ptr<Marl::GeneticCode>()
+                                                : Marl::GeneticCodeList::instance().getById(2));
+    for (unsigned features = choices.below(5), i = 0; i < features; ++i) {
+        FeaturePtr const feature = makeFeature(choices);
+        record->addFeature(feature, !choices.oneIn(5));
+        if (choices.oneIn(10))
+            record->addFeature(feature, true);
+    }
+    for (unsigned references = choices.below(4), i = 0; i < references; ++i) {
+        ReferencePtr const reference = makeReference(choices);
+        record->addPub(reference);
+        if (choices.oneIn(10))
+            record->addPub(reference);
+    }
+    for (unsigned annotations = choices.below(4), i = 0; i < annotations; ++i)
+        record->addAnnotation(makeAnnotation(choices));
+    return record;
+}
+
+unsigned deadDescriptor()
+{
+    static unsigned const descriptor = Marl::Alignment::create()->getDescriptor();
+    return descriptor;
+}
+
+// Mostly the live target; sometimes 0, a dead object, or an object of the other kind.
+unsigned targetDescriptor(Choices& choices, unsigned live, unsigned otherKind, std::ostream& arguments)
+{
+    unsigned descriptor = live;
+    switch (choices.below(24)) {
+    case 0: descriptor = 0; break;
+    case 1: descriptor = deadDescriptor(); break;
+    case 2: descriptor = otherKind; break;
+    default: break;
+    }
+    arguments << "descriptor " << (descriptor == live ? "live" : descriptor == 0 ? "0" : descriptor == otherKind ? "of the other kind" : "dead");
+    return descriptor;
+}
+
+unsigned alignmentTarget(World& world, Choices& choices, std::ostream& arguments)
+{
+    return targetDescriptor(choices, world.alignment->getDescriptor(), world.record->getDescriptor(), arguments);
+}
+
+// The record, or now and then a member of the alignment; the sequence is returned for
+// arguments taken from it.
+Marl::Sequence& sequenceTarget(World& world, Choices& choices, std::ostream& arguments, unsigned& descriptor)
+{
+    Marl::Sequence* sequence = world.record.get();
+    if (world.alignment->size() > 0 && choices.oneIn(4)) {
+        unsigned const row = choices.below(world.alignment->size());
+        sequence = world.alignment->getSequence(row).get();
+        arguments << "member of row " << row << ", ";
+    }
+    descriptor = targetDescriptor(choices, sequence->getDescriptor(), world.alignment->getDescriptor(), arguments);
+    return *sequence;
+}
+
+// A feature of the target's table, a foreign one (new, or a copy of a held one), or null.
+FeaturePtr featureArgument(Marl::Sequence& sequence, Choices& choices, std::ostream& arguments)
+{
+    std::vector<FeaturePtr> const& held = sequence.features();
+    unsigned const kind = choices.below(10);
+    if (kind == 0) {
+        arguments << " null";
+        return FeaturePtr();
+    }
+    if (kind == 1 || held.empty()) {
+        FeaturePtr const feature = makeFeature(choices);
+        arguments << " foreign(" << feature->getKey() << " at " << feature->getStart() << ".." << feature->getEnd()
+                  << ')';
+        return feature;
+    }
+    unsigned const index = choices.below(static_cast<unsigned>(held.size()));
+    if (kind == 2) {
+        arguments << " copy of feature " << index;
+        return FeaturePtr(held[index]->clone());
+    }
+    arguments << " feature " << index;
+    return held[index];
+}
+
+std::vector<FeaturePtr> featureList(Marl::Sequence& sequence, Choices& choices, std::ostream& arguments)
+{
+    std::vector<FeaturePtr> features;
+    arguments << " [";
+    for (unsigned count = choices.below(4), i = 0; i < count; ++i)
+        features.push_back(featureArgument(sequence, choices, arguments));
+    arguments << " ]";
+    return features;
+}
+
+ReferencePtr referenceArgument(Marl::Sequence& sequence, Choices& choices, std::ostream& arguments)
+{
+    std::vector<ReferencePtr> const& held = sequence.pubs();
+    unsigned const kind = choices.below(8);
+    if (kind == 0) {
+        arguments << " null";
+        return ReferencePtr();
+    }
+    if (kind == 1 || held.empty()) {
+        ReferencePtr const reference = makeReference(choices);
+        arguments << " foreign(" << reference->title << ')';
+        return reference;
+    }
+    unsigned const index = choices.below(static_cast<unsigned>(held.size()));
+    if (kind == 2) {
+        arguments << " copy of reference " << index;
+        return boost::make_shared<Reference>(*held[index]);
+    }
+    arguments << " reference " << index;
+    return held[index];
+}
+
+GapChangeData gestureArgument(World& world, Choices& choices, std::ostream& arguments)
+{
+    unsigned const rows = world.alignment->size();
+    unsigned const width = world.alignment->layout.getMaxTotalLength();
+    GapChangeData gesture;
+    if (choices.oneIn(10)) {
+        arguments << " default gesture";
+    } else {
+        unsigned const row = coordinate(choices, rows);
+        unsigned const start = coordinate(choices, width);
+        int const length = gestureLength(choices);
+        bool const rightButton = choices.oneIn(3), altKeyDown = choices.oneIn(3), movingLeft = choices.oneIn(2);
+        gesture = GapChangeData(row, start, length, rightButton, altKeyDown, movingLeft);
+        arguments << " row " << row << " start " << start << " length " << length << (rightButton ? " right" : "")
+                  << (altKeyDown ? " alt" : "") << (movingLeft ? " left" : "");
+    }
+    if (choices.oneIn(4)) {
+        gesture.SetAreGapsForSelectedSequence(!gesture.GetAreGapsForSelectedSequence());
+        arguments << " forSelected=" << gesture.GetAreGapsForSelectedSequence();
+    }
+    if (choices.oneIn(6)) {
+        gesture.SetResidueInserted(true);
+        arguments << " residueInserted";
+    }
+    if (choices.oneIn(6)) {
+        gesture.SetGapFromDelete(true);
+        arguments << " gapFromDelete";
+    }
+    if (choices.oneIn(3)) {
+        std::vector<Marl::FixedResidue> blocks;
+        for (unsigned count = 1 + choices.below(3), i = 0; i < count; ++i) {
+            Marl::FixedResidue block;
+            block.startColumn = coordinate(choices, width);
+            block.endColumn = choices.oneIn(6) ? coordinate(choices, width) : block.startColumn + choices.below(4);
+            block.firstRow = coordinate(choices, rows);
+            block.lastRow = choices.oneIn(6) ? coordinate(choices, rows) : block.firstRow + choices.below(3);
+            blocks.push_back(block);
+            arguments << " residues[" << block.startColumn << '-' << block.endColumn << " x " << block.firstRow << '-'
+                      << block.lastRow << ']';
+        }
+        gesture.SetSelectedResidueBlocks(blocks);
+    }
+    return gesture;
+}
+
+FixedBlock randomBlock(Choices& choices, unsigned rows, unsigned width)
+{
+    FixedBlock block;
+    block.startColumn = coordinate(choices, width);
+    block.endColumn = choices.oneIn(8) ? coordinate(choices, width) : block.startColumn + choices.below(5);
+    block.firstRow = coordinate(choices, rows);
+    block.lastRow = choices.oneIn(8) ? coordinate(choices, rows) : block.firstRow + choices.below(3);
+    return block;
+}
+
+// Blocks the alignment holds, new ones (valid or not), and repeats.
+std::vector<FixedBlock> blockList(World& world, Choices& choices, std::ostream& arguments)
+{
+    std::vector<FixedBlock> const& held = world.alignment->fixedBlocks;
+    std::vector<FixedBlock> blocks;
+    for (unsigned count = choices.below(4), i = 0; i < count; ++i) {
+        if (!held.empty() && choices.oneIn(2))
+            blocks.push_back(held[choices.below(static_cast<unsigned>(held.size()))]);
+        else if (!blocks.empty() && choices.oneIn(4))
+            blocks.push_back(blocks.back());
+        else
+            blocks.push_back(randomBlock(choices, world.alignment->size(), world.alignment->layout.getMaxTotalLength()));
+    }
+    arguments << ' ' << fixedBlockText(blocks);
+    return blocks;
+}
+
+std::string textArgument(Choices& choices, std::ostream& arguments)
+{
+    static char const* const texts[] = {"", "new text", "text", "  >my  name\t1 ", ">", " ", "rec", "x|y z"};
+    std::string const text = pick(choices, texts);
+    arguments << " \"" << text << '"';
+    return text;
+}
+
+template <class C>
+CommandClass gestureClass(char const* name)
+{
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        unsigned const descriptor = alignmentTarget(world, choices, arguments);
+        return new C(descriptor, gestureArgument(world, choices, arguments));
+    }};
+}
+
+template <class C>
+CommandClass blockClass(char const* name)
+{
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        unsigned const descriptor = alignmentTarget(world, choices, arguments);
+        return new C(descriptor, blockList(world, choices, arguments));
+    }};
+}
+
+template <class C>
+CommandClass textClass(char const* name, bool undoMayRefuse)
+{
+    return CommandClass{name, kAllParts, false, undoMayRefuse, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        unsigned descriptor = 0;
+        sequenceTarget(world, choices, arguments, descriptor);
+        return new C(descriptor, textArgument(choices, arguments));
+    }};
+}
+
+template <class C, class Value, unsigned maximum>
+CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
+{
+    return CommandClass{name, kAllParts, false, true, undoConvertsTAndU, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        unsigned descriptor = 0;
+        sequenceTarget(world, choices, arguments, descriptor);
+        // Every value the enumeration can hold: 0 to 7 for the molecule, 0 to 255 for the others.
+        static unsigned const values[] = {0, 1, 2, 3, 4, 7, 255};
+        unsigned const value = pick(choices, values) & maximum;
+        arguments << " value " << value;
+        return new C(descriptor, static_cast<Value>(value));
+    }};
+}
+
+template <class C>
+CommandClass strandClass(char const* name)
+{
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        unsigned descriptor = 0;
+        Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+        unsigned const start = coordinate(choices, sequence.size());
+        unsigned const length = coordinate(choices, sequence.size());
+        arguments << " start " << start << " length " << length;
+        return new C(descriptor, start, length);
+    }};
+}
+
+std::vector<CommandClass> makeCommandClasses()
+{
+    // Undo of the two selection-gap commands puts back the layout and the selection; they keep
+    // no copy of the fixed blocks, which their removals never move.
+    unsigned const layoutAndSelection = kLayout | kSelection | kRecords;
+    return {
+        gestureClass<Cmd::AlignAddGaps>("AlignAddGaps"),
+        gestureClass<Cmd::AlignDeleteGaps>("AlignDeleteGaps"),
+        gestureClass<Cmd::AlignMoveGaps>("AlignMoveGaps"),
+        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteSelectedGaps(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteAlignedGaps(alignmentTarget(world, choices, arguments));
+                     }},
+        blockClass<Cmd::AlignAddFixedBlock>("AlignAddFixedBlock"),
+        blockClass<Cmd::AlignRemoveFixedBlock>("AlignRemoveFixedBlock"),
+        textClass<Cmd::ChangeName>("ChangeName", true),
+        textClass<Cmd::ChangeComment>("ChangeComment", false),
+        textClass<Cmd::ChangeDescription>("ChangeDescription", false),
+        textClass<Cmd::ChangeLocus>("ChangeLocus", false),
+        valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule", true),
+        valueClass<Cmd::ChangeStrand, Marl::StrandType, 255>("ChangeStrand"),
+        valueClass<Cmd::ChangeTopology, Marl::TopologyType, 255>("ChangeTopology"),
+        CommandClass{"ChangeGeneticCode", kAllParts, false, true, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         sequenceTarget(world, choices, arguments, descriptor);
+                         if (choices.oneIn(2)) {
+                             static char const* const names[] = {"Standard", "2", "sgc0", "no such code", ""};
+                             char const* const name = pick(choices, names);
+                             arguments << " name \"" << name << '"';
+                             return new Cmd::ChangeGeneticCode(descriptor, std::string(name));
+                         }
+                         int const id = static_cast<int>(choices.below(4));
+                         arguments << " code " << id;
+                         return new Cmd::ChangeGeneticCode(descriptor, Marl::GeneticCodeList::instance().getById(id));
+                     }},
+        CommandClass{"AddFeature", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         return new Cmd::AddFeature(descriptor, featureArgument(sequence, choices, arguments));
+                     }},
+        CommandClass{"RemoveFeature", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         return new Cmd::RemoveFeature(descriptor, featureArgument(sequence, choices, arguments));
+                     }},
+        CommandClass{"RemoveFeatures", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         return new Cmd::RemoveFeatures(descriptor, featureList(sequence, choices, arguments));
+                     }},
+        CommandClass{"ChangeFeature", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         FeaturePtr const feature = featureArgument(sequence, choices, arguments);
+                         arguments << " with";
+                         return new Cmd::ChangeFeature(descriptor, feature, featureArgument(sequence, choices, arguments));
+                     }},
+        CommandClass{"JoinFeatures", kAllParts, true, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         return new Cmd::JoinFeatures(descriptor, featureList(sequence, choices, arguments));
+                     }},
+        CommandClass{"SplitFeature", kAllParts, true, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         return new Cmd::SplitFeature(descriptor, featureArgument(sequence, choices, arguments));
+                     }},
+        CommandClass{"AddReference", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         return new Cmd::AddReference(descriptor, referenceArgument(sequence, choices, arguments));
+                     }},
+        CommandClass{"RemoveReference", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         return new Cmd::RemoveReference(descriptor, referenceArgument(sequence, choices, arguments));
+                     }},
+        CommandClass{"ChangeReference", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         ReferencePtr const reference = referenceArgument(sequence, choices, arguments);
+                         arguments << " with";
+                         return new Cmd::ChangeReference(descriptor, reference, referenceArgument(sequence, choices, arguments));
+                     }},
+        CommandClass{"ChangeAnnotation", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned descriptor = 0;
+                         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
+                         AnnotationPtr annotation;
+                         unsigned const kind = choices.below(6);
+                         if (kind == 1 && !sequence.annotations().empty())
+                             annotation = sequence.annotations()[choices.below(static_cast<unsigned>(sequence.annotations().size()))];
+                         else if (kind != 0)
+                             annotation = makeAnnotation(choices);
+                         if (annotation)
+                             arguments << ' ' << (kind == 1 ? "held " : "") << annotation->getName() << '=' << annotation->value;
+                         else
+                             arguments << " null";
+                         return new Cmd::ChangeAnnotation(descriptor, annotation);
+                     }},
+        strandClass<Cmd::Reverse>("Reverse"),
+        strandClass<Cmd::Complement>("Complement"),
+        strandClass<Cmd::ReverseComplement>("ReverseComplement"),
+    };
+}
+
+// The text of one step's failure, or "" when the call returned; exceptions become failures.
+template <class Call>
+std::string guarded(char const* step, Call call, bool& result)
+{
+    try {
+        result = call();
+        return std::string();
+    } catch (std::exception const& error) {
+        return std::string(step) + " threw " + typeid(error).name() + ": " + error.what();
+    } catch (...) {
+        return std::string(step) + " threw a non-standard exception";
+    }
+}
+
+std::string invariantReport(World const& world, char const* step)
+{
+    std::string const violations = invariantViolations(*world.alignment);
+    return violations.empty() ? violations : std::string("after ") + step + ", the invariants break:\n" + violations;
+}
+
+// A state taken both ways, so that comparisons can move to contents once a redo built new
+// feature objects.
+struct Snapshot {
+    WorldState objects, contents;
+    WorldState const& as(Identity identity) const { return identity == Identity::kObjects ? objects : contents; }
+};
+
+Snapshot snapshot(World const& world)
+{
+    return Snapshot{captureState(world, Identity::kObjects), captureState(world, Identity::kContents)};
+}
+
+struct PlannedCommand {
+    CommandClass const* commandClass;
+    std::unique_ptr<Command> command;
+    std::string arguments;
+};
+
+PlannedCommand planCommand(World& world, Choices& choices)
+{
+    std::vector<CommandClass> const& classes = commandClasses();
+    PlannedCommand planned;
+    planned.commandClass = &classes[choices.below(static_cast<unsigned>(classes.size()))];
+    std::ostringstream arguments;
+    planned.command.reset(planned.commandClass->build(world, choices, arguments));
+    planned.arguments = arguments.str();
+    return planned;
+}
+
+// The state with T and U (either case) as one letter.
+WorldState foldingTAndU(WorldState state)
+{
+    for (std::string& part : state.parts)
+        for (char& c : part)
+            if (c == 'U' || c == 'u')
+                c = static_cast<char>(c - 1);
+    return state;
+}
+
+struct SessionEntry {
+    PlannedCommand* planned;
+    Snapshot before;
+    Snapshot after;
+};
+
+} // namespace
+
+World makeWorld(Choices& choices)
+{
+    World world;
+    world.alignment = Marl::Alignment::create();
+    Marl::Alignment& alignment = *world.alignment;
+    for (unsigned rows = choices.below(7), row = 0; row < rows; ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence =
+            makeSequence(choices, choices.oneIn(6) ? 0 : choices.below(16));
+        sequence->setName("row" + std::to_string(row));
+        giveSomeAttributes(choices, *sequence);
+        sequence->excluded = choices.oneIn(6);
+        sequence->setConsensus(choices.oneIn(8));
+        alignment.insertSequence(sequence, row, false);
+        for (unsigned runs = choices.below(4), i = 0; i < runs; ++i)
+            alignment.insertGap(choices.below(sequence->size() + 1), 1 + choices.below(4), row);
+    }
+    if (choices.oneIn(2))
+        alignment.syncLengths();
+    unsigned const width = alignment.layout.getMaxTotalLength();
+    for (unsigned entries = choices.below(4), i = 0; i < entries; ++i) {
+        unsigned const start = coordinate(choices, width);
+        unsigned const length = choices.oneIn(10) ? edgeValue(choices) : choices.below(width + 2);
+        alignment.addSelection(start, length, coordinate(choices, alignment.size()), true, boost::any());
+    }
+    std::vector<FixedBlock> blocks;
+    for (unsigned count = choices.below(3), i = 0; i < count; ++i)
+        blocks.push_back(randomBlock(choices, alignment.size(), width));
+    alignment.addFixedBlocks(blocks, false);
+    world.record = makeRecord(choices);
+    return world;
+}
+
+std::string describeWorld(World const& world)
+{
+    std::ostringstream out;
+    Marl::Alignment const& alignment = *world.alignment;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        out << "  row " << row << ' ' << kindName(*sequence) << (sequence->excluded ? " excluded" : "")
+            << (sequence->isConsensus() ? " consensus" : "") << ": " << compactRowText(alignment, row) << '\n';
+    }
+    out << "  selection " << selectionText(alignment.selection) << "\n  blocks " << fixedBlockText(alignment.fixedBlocks)
+        << "\n  record (" << kindName(*world.record) << ") " << sequenceState(*world.record, Identity::kContents) << '\n';
+    return out.str();
+}
+
+WorldState captureState(World const& world, Identity identity)
+{
+    WorldState state;
+    Marl::Alignment const& alignment = *world.alignment;
+    std::ostringstream layout, selection, records;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        layout << '@' << sequence.get() << ' ' << compactRowText(alignment, row) << '\n';
+        selection << "own " << row << ": " << selectionText(sequence->selection) << '\n';
+        records << sequenceState(*sequence, identity) << '\n';
+    }
+    layout << "tree " << alignment.treeString << " batch " << alignment.batchUpdate << " insertion row "
+           << alignment.insertionRow;
+    selection << "selection " << selectionText(alignment.selection);
+    records << sequenceState(*world.record, identity);
+    state.parts[0] = layout.str();
+    state.parts[1] = selection.str();
+    state.parts[2] = fixedBlockText(alignment.fixedBlocks);
+    state.parts[3] = records.str();
+    return state;
+}
+
+std::string stateDifference(WorldState const& expected, WorldState const& actual, unsigned parts)
+{
+    static char const* const names[] = {"layout", "selection", "fixed blocks", "records"};
+    for (unsigned part = 0; part < 4; ++part)
+        if ((parts & (1u << part)) != 0 && expected.parts[part] != actual.parts[part])
+            return std::string(names[part]) + " differ; expected:\n" + expected.parts[part] + "\nactual:\n" +
+                   actual.parts[part];
+    return std::string();
+}
+
+std::vector<CommandClass> const& commandClasses()
+{
+    static std::vector<CommandClass> const classes = makeCommandClasses();
+    return classes;
+}
+
+std::string runSession(World& world, Choices& choices, unsigned commandCount)
+{
+    std::vector<PlannedCommand> commands;
+    commands.reserve(commandCount);
+    std::string const startingWorld = describeWorld(world);
+    std::string failure;
+    std::string where;
+    // Once a redo has built new feature objects, states compare by contents.
+    Identity identity = Identity::kObjects;
+    std::vector<SessionEntry> done;
+
+    auto report = [&]() {
+        std::ostringstream out;
+        out << where << ": " << failure << "\nworld before the session:\n" << startingWorld << "commands:\n";
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            out << "  " << i << ' ' << commands[i].commandClass->name << ": " << commands[i].arguments << '\n';
+        return out.str();
+    };
+    auto check = [&](char const* step) {
+        failure = invariantReport(world, step);
+        return failure.empty();
+    };
+
+    // Undoes the executed commands from the last to the first. False when a promise broke, or
+    // when a documented refusal ends the session.
+    auto undoAll = [&](bool& stop) {
+        for (std::size_t i = done.size(); i-- > 0;) {
+            SessionEntry const& entry = done[i];
+            where = std::string("undo of ") + entry.planned->commandClass->name;
+            bool undone = false;
+            failure = guarded("undo", [&] { return entry.planned->command->undo(); }, undone);
+            if (!failure.empty() || !check("undo"))
+                return false;
+            if (!undone) {
+                if (!entry.planned->commandClass->undoMayRefuse) {
+                    failure = "undo refused";
+                    return false;
+                }
+                failure = stateDifference(entry.after.as(identity), captureState(world, identity), kAllParts);
+                if (failure.empty() && !entry.planned->command->canUndo())
+                    failure = "a refused undo left the command unexecuted";
+                stop = true;
+                return failure.empty();
+            }
+            WorldState const now = captureState(world, identity);
+            CommandClass const& commandClass = *entry.planned->commandClass;
+            failure = commandClass.undoConvertsTAndU
+                          ? stateDifference(foldingTAndU(entry.before.as(identity)), foldingTAndU(now), commandClass.restores)
+                          : stateDifference(entry.before.as(identity), now, commandClass.restores);
+            if (!failure.empty())
+                return false;
+            if (!stateDifference(entry.before.as(identity), now, kAllParts).empty()) {
+                // A part left as execute made it would make the earlier commands' states differ.
+                stop = true;
+                return true;
+            }
+            if (entry.planned->command->canUndo()) {
+                failure = "canUndo still true after undo";
+                return false;
+            }
+        }
+        return true;
+    };
+
+    if (!check("building the world"))
+        return report();
+    for (unsigned i = 0; i < commandCount; ++i) {
+        commands.push_back(planCommand(world, choices));
+        PlannedCommand& planned = commands.back();
+        where = std::string("first execute of ") + planned.commandClass->name;
+        Snapshot const before = snapshot(world);
+        bool executed = false;
+        failure = guarded("execute", [&] { return planned.command->execute(); }, executed);
+        if (!failure.empty() || !check("execute"))
+            return report();
+        if (!executed) {
+            failure = stateDifference(before.objects, captureState(world, identity), kAllParts);
+            if (failure.empty() && !planned.command->canExecute())
+                failure = "a refused execute left canExecute false";
+            if (!failure.empty())
+                return report();
+            continue;
+        }
+        if (!planned.command->canUndo()) {
+            failure = "executed but canUndo is false";
+            return report();
+        }
+        done.push_back(SessionEntry{&planned, before, snapshot(world)});
+    }
+
+    bool stop = false;
+    if (!undoAll(stop))
+        return report();
+    if (stop)
+        return std::string();
+
+    for (SessionEntry& entry : done) {
+        where = std::string("redo of ") + entry.planned->commandClass->name;
+        bool executed = false;
+        failure = guarded("redo", [&] { return entry.planned->command->execute(); }, executed);
+        if (!failure.empty() || !check("redo"))
+            return report();
+        if (!executed) {
+            failure = "redo refused after a successful execute and undo";
+            return report();
+        }
+        if (entry.planned->commandClass->redoBuildsNewObjects)
+            identity = Identity::kContents;
+        failure = stateDifference(entry.after.as(identity), captureState(world, identity), kAllParts);
+        if (!failure.empty())
+            return report();
+        // A redone join or split holds new feature objects, so the later commands, which name
+        // the old ones, no longer act as they did: the session ends here by design.
+        if (entry.planned->commandClass->redoBuildsNewObjects && &entry != &done.back())
+            return std::string();
+    }
+
+    if (!undoAll(stop))
+        return report();
+    return std::string();
+}
+
+} // namespace marltest
