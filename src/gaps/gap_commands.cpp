@@ -5,6 +5,7 @@
 
 #include "command/alignment_command_steps.h"
 #include "command/selection_restore.h"
+#include "gaps/gap_runs.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ namespace Marl {
 namespace Cmd {
 
 using detail::currentSelection;
+using Marl::detail::gapsFrom;
 using detail::executeOnAlignment;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
@@ -38,15 +40,6 @@ std::vector<bool> skippedRows(Alignment const& alignment)
         skipped[row] = sequence == nullptr || sequence->excluded;
     }
     return skipped;
-}
-
-// The number of gap columns from column to the end of the gap run holding it.
-unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned column)
-{
-    unsigned const next = segment.calcIndexAlign(column);
-    unsigned const runEnd =
-        next < segment.getResidueCount() ? segment.calcIndexSeq(next) : segment.getTotalLength();
-    return runEnd - column;
 }
 
 // Removes the gap columns inside each selected range, shrinking the working selection with

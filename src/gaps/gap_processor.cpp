@@ -2,6 +2,8 @@
 
 #include <marl/model/alignment.h>
 
+#include "gaps/gap_runs.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -29,20 +31,6 @@ Segment const& segmentOf(Alignment const& alignment, unsigned row)
     return alignment.layout[row];
 }
 
-// The first column of the gap run holding gap column g.
-unsigned runStart(Segment const& segment, unsigned g)
-{
-    unsigned const next = segment.calcIndexAlign(g);
-    return next == 0 ? 0 : segment.calcIndexSeq(next - 1) + 1;
-}
-
-// The last column of the gap run holding gap column g.
-unsigned runEnd(Segment const& segment, unsigned g)
-{
-    unsigned const next = segment.calcIndexAlign(g);
-    return next < segment.getResidueCount() ? segment.calcIndexSeq(next) - 1 : segment.getTotalLength() - 1;
-}
-
 // Removes up to count gaps of the run that begins at column from an editable row; returns the
 // number removed. The gaps from column to the run's end are the ones that go.
 unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsigned count)
@@ -50,8 +38,7 @@ unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsi
     Segment const& segment = segmentOf(alignment, row);
     if (count == 0 || column >= segment.getTotalLength() || !segment.isGapAlign(column))
         return 0;
-    unsigned long long const available = static_cast<unsigned long long>(runEnd(segment, column)) - column + 1;
-    unsigned const wanted = static_cast<unsigned>(std::min<unsigned long long>(count, available));
+    unsigned const wanted = std::min(count, detail::gapsFrom(segment, column));
     return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
 }
 
@@ -101,8 +88,8 @@ void GapProcessor::MoveRange(unsigned column, unsigned shift, unsigned firstRow,
         unsigned const length = segment.getTotalLength();
         if (length == 0 || column >= length || !segment.isGapAlign(column))
             continue;
-        unsigned const start = runStart(segment, column);
-        unsigned run = runEnd(segment, column) - start + 1;
+        unsigned const start = detail::gapRunStart(segment, column);
+        unsigned run = detail::gapRunEnd(segment, column) - start + 1;
         unsigned target;
         if (left) {
             if (start == 0)
@@ -139,7 +126,7 @@ unsigned GapProcessor::gapStartBefore(unsigned row, unsigned column) const
     Segment const& segment = segmentOf(*alignment, row);
     if (column == 0 || column - 1 >= segment.getTotalLength() || !segment.isGapAlign(column - 1))
         return column;
-    return runStart(segment, column - 1);
+    return detail::gapRunStart(segment, column - 1);
 }
 
 unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
@@ -147,7 +134,7 @@ unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
     Segment const& segment = segmentOf(*alignment, row);
     if (static_cast<unsigned long long>(column) + 1 >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
         return column;
-    return runEnd(segment, column + 1);
+    return detail::gapRunEnd(segment, column + 1);
 }
 
 bool GapProcessor::HasAllGapsInColumn(unsigned column, unsigned skipRow) const

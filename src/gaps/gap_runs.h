@@ -1,0 +1,34 @@
+// Bounds of the gap run around a gap column, read from a row's segment in O(log g) instead of
+// from its row text.
+#ifndef MARL_SRC_GAPS_GAP_RUNS_H
+#define MARL_SRC_GAPS_GAP_RUNS_H
+
+#include <marl/model/seq_align.h>
+
+namespace Marl {
+namespace detail {
+
+// The first column of the gap run holding gap column g.
+inline unsigned gapRunStart(SeqAlign::Segment const& segment, unsigned g)
+{
+    unsigned const next = segment.calcIndexAlign(g);
+    return next == 0 ? 0 : segment.calcIndexSeq(next - 1) + 1;
+}
+
+// The last column of the gap run holding gap column g.
+inline unsigned gapRunEnd(SeqAlign::Segment const& segment, unsigned g)
+{
+    unsigned const next = segment.calcIndexAlign(g);
+    return next < segment.getResidueCount() ? segment.calcIndexSeq(next) - 1 : segment.getTotalLength() - 1;
+}
+
+// The number of gap columns from gap column g to the end of its run.
+inline unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned g)
+{
+    return gapRunEnd(segment, g) - g + 1;
+}
+
+} // namespace detail
+} // namespace Marl
+
+#endif
