@@ -1,40 +1,29 @@
-// The execute/undo frame of every command on an alignment: resolve the alignment by descriptor
-// at each call, do nothing when the executed flag already says so, and flip the flag only when
-// the change (or the restore) went through.
+// The command frame for commands on an alignment.
 #ifndef MARL_SRC_COMMAND_ALIGNMENT_COMMAND_STEPS_H
 #define MARL_SRC_COMMAND_ALIGNMENT_COMMAND_STEPS_H
 
 #include <marl/model/alignment.h>
+
+#include "command/command_steps.h"
 
 namespace Marl {
 namespace Cmd {
 namespace detail {
 
 // Runs change(alignment) when not yet executed and the alignment resolves; change gets the
-// shared pointer (the gap processor shares it) and returns whether it changed the alignment.
-// Returns the executed flag.
+// shared pointer (the gap processor shares it). Returns the executed flag.
 template <class Change>
 bool executeOnAlignment(unsigned descriptor, bool& executed, Change change)
 {
-    if (executed)
-        return true;
-    boost::shared_ptr<Alignment> alignment = Alignment::getInstance(descriptor);
-    if (alignment != nullptr && change(alignment))
-        executed = true;
-    return executed;
+    return executeOnTarget<Alignment>(descriptor, executed, change);
 }
 
-// Runs restore(alignment) when executed and the alignment resolves; restore returns whether
-// it put the alignment back. Returns the negation of the executed flag.
+// Runs restore(alignment) when executed and the alignment resolves. Returns the negation of
+// the executed flag.
 template <class Restore>
 bool undoOnAlignment(unsigned descriptor, bool& executed, Restore restore)
 {
-    if (!executed)
-        return true;
-    boost::shared_ptr<Alignment> const alignment = Alignment::getInstance(descriptor);
-    if (alignment != nullptr && restore(*alignment))
-        executed = false;
-    return !executed;
+    return undoOnTarget<Alignment>(descriptor, executed, restore);
 }
 
 // The alignment's current selection, or an empty one when the descriptor resolves to nothing.

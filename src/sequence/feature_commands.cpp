@@ -127,7 +127,6 @@ bool ChangeFeature::canUndo() const { return executed; }
 bool ChangeFeature::canExecute() const { return !executed; }
 Command* ChangeFeature::clone() const { return new ChangeFeature(descriptor, feature, replacement); }
 
-
 bool ChangeFeature::execute()
 {
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {

@@ -1,10 +1,11 @@
-// The execute/undo frame that every command on one sequence shares: resolve the sequence by
-// descriptor at each call, do nothing when the executed flag already says so, and flip the
-// flag only when the change (or the restore) went through.
+// The command frame for commands on one sequence, and the restores of its lists that several
+// of them share.
 #ifndef MARL_SRC_SEQUENCE_SEQUENCE_COMMAND_STEPS_H
 #define MARL_SRC_SEQUENCE_SEQUENCE_COMMAND_STEPS_H
 
 #include <marl/model/sequence.h>
+
+#include "command/command_steps.h"
 
 #include <vector>
 
@@ -17,12 +18,8 @@ namespace detail {
 template <class Change>
 bool executeOnSequence(unsigned descriptor, bool& executed, Change change)
 {
-    if (executed)
-        return true;
-    boost::shared_ptr<Sequence> const sequence = Sequence::getInstance(descriptor);
-    if (sequence != nullptr && change(*sequence))
-        executed = true;
-    return executed;
+    return executeOnTarget<Sequence>(descriptor, executed,
+                                     [&change](boost::shared_ptr<Sequence>& sequence) { return change(*sequence); });
 }
 
 // Runs restore(sequence) when executed and the sequence resolves; restore returns whether it
@@ -30,12 +27,7 @@ bool executeOnSequence(unsigned descriptor, bool& executed, Change change)
 template <class Restore>
 bool undoOnSequence(unsigned descriptor, bool& executed, Restore restore)
 {
-    if (!executed)
-        return true;
-    boost::shared_ptr<Sequence> const sequence = Sequence::getInstance(descriptor);
-    if (sequence != nullptr && restore(*sequence))
-        executed = false;
-    return !executed;
+    return undoOnTarget<Sequence>(descriptor, executed, restore);
 }
 
 // Puts back a feature table or reference list exactly as saved, in its saved order. The
