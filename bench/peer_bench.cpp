@@ -326,40 +326,38 @@ std::vector<Cell> const& cellsOfLength(unsigned columns)
     return cells;
 }
 
-template <typename Design>
-void columnToResidue(benchmark::State& state, unsigned columns)
+// One query per iteration, on the sampled cells in turn.
+template <typename Design, typename Query>
+void queryCells(benchmark::State& state, unsigned columns, Query query)
 {
     std::vector<typename Design::Row> const& rows = rowsOfLength<Design>(columns);
     std::vector<Cell> const& cells = cellsOfLength(columns);
     std::size_t next = 0;
     for (auto _ : state) {
         Cell const& cell = cells[next++ & 4095];
-        benchmark::DoNotOptimize(Design::residueAt(rows[cell.pattern], cell.column));
+        benchmark::DoNotOptimize(query(rows[cell.pattern], cell));
     }
+}
+
+template <typename Design>
+void columnToResidue(benchmark::State& state, unsigned columns)
+{
+    queryCells<Design>(state, columns,
+                       [](typename Design::Row const& row, Cell const& cell) { return Design::residueAt(row, cell.column); });
 }
 
 template <typename Design>
 void residueToColumn(benchmark::State& state, unsigned columns)
 {
-    std::vector<typename Design::Row> const& rows = rowsOfLength<Design>(columns);
-    std::vector<Cell> const& cells = cellsOfLength(columns);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        Cell const& cell = cells[next++ & 4095];
-        benchmark::DoNotOptimize(Design::columnOf(rows[cell.pattern], cell.residue));
-    }
+    queryCells<Design>(state, columns,
+                       [](typename Design::Row const& row, Cell const& cell) { return Design::columnOf(row, cell.residue); });
 }
 
 template <typename Design>
 void gapTest(benchmark::State& state, unsigned columns)
 {
-    std::vector<typename Design::Row> const& rows = rowsOfLength<Design>(columns);
-    std::vector<Cell> const& cells = cellsOfLength(columns);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        Cell const& cell = cells[next++ & 4095];
-        benchmark::DoNotOptimize(Design::isGap(rows[cell.pattern], cell.column));
-    }
+    queryCells<Design>(state, columns,
+                       [](typename Design::Row const& row, Cell const& cell) { return Design::isGap(row, cell.column); });
 }
 
 // kInsertedGaps gaps in front of the residue at or after a column, then taken out again.
