@@ -42,19 +42,18 @@ private:
 
 // A chain break before residue index, marked as that site or not, with a qualifier to show that
 // copies keep them.
-FeaturePtr addBreak(Marl::Sequence& sequence, unsigned index, bool between = true, bool sorted = true)
+void addBreak(Marl::Sequence& sequence, unsigned index, bool between = true)
 {
     FeaturePtr const feature = boost::make_shared<Marl::Feature>("chain_break");
     Marl::Location location(index, index, std::string());
     location[0].between = between;
     feature->setLocation(location);
     feature->qualifiers.emplace_back("note", "b" + std::to_string(index));
-    sequence.addFeature(feature, sorted);
-    return feature;
+    sequence.addFeature(feature, true);
 }
 
-// "2^ 5" for the features of the row in table order: start, '^' for a site before it, and the
-// key when it is not a chain break.
+// "2^{b2} site:0..1" for the features of the row in table order: the key unless it is a chain
+// break, the location, '^' for a site before its start, and the qualifier values.
 std::string featuresOf(Marl::Alignment const& alignment, unsigned row)
 {
     std::ostringstream out;
