@@ -25,7 +25,7 @@ unsigned EditSession::sequenceDescriptor(unsigned row) const
 void EditSession::showChange(std::string const& label)
 {
     log_ << label << '\n';
-    renderAlignment(log_, alignment_, style_);
+    renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 void EditSession::notice(std::string const& message)
@@ -40,6 +40,12 @@ void EditSession::run(std::unique_ptr<Marl::Command> command)
         showChange(name);
     else
         notice(name + ": refused");
+}
+
+void EditSession::runSlide(std::unique_ptr<Marl::Command> command, boost::shared_ptr<Marl::SlideBlockData> record)
+{
+    slidBlock_ = std::move(record);
+    run(std::move(command));
 }
 
 void EditSession::undo()
@@ -78,7 +84,7 @@ void EditSession::clearSelection()
 
 void EditSession::print()
 {
-    renderAlignment(log_, alignment_, style_);
+    renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 } // namespace marledit

@@ -7,8 +7,11 @@
 #include "script.h"
 #include "undo_stack.h"
 
+#include <marl/blocks/slide_block_data.h>
 #include <marl/command/command.h>
 #include <marl/model/alignment.h>
+
+#include <boost/shared_ptr.hpp>
 
 #include <iosfwd>
 #include <memory>
@@ -29,6 +32,8 @@ public:
 
     // Executes the command and keeps it for undo; a refusal is reported and the command dropped.
     void run(std::unique_ptr<Marl::Command> command);
+    // Runs a block slide; from then on the views mark the block where its record says it stands.
+    void runSlide(std::unique_ptr<Marl::Command> command, boost::shared_ptr<Marl::SlideBlockData> record);
     void undo();
     void redo();
     // The selection is view state, as in an editor: changing it is not an undoable edit.
@@ -45,6 +50,7 @@ private:
     std::ostream& notices_;
     RenderStyle style_;
     UndoStack undoStack_;
+    boost::shared_ptr<Marl::SlideBlockData> slidBlock_;
 };
 
 } // namespace marledit

@@ -1,9 +1,11 @@
 // Draws an alignment for the log: a column ruler, then one line per row with its name and row
 // text. Selected cells and fixed blocks are shown in colour on a terminal; in plain text a marker
-// line under each row that has any marks them: '^' selected, '=' fixed block, '*' both.
+// line under each row that has any marks them: '^' selected, '=' fixed block, '*' both. The block
+// of the last slide, where its record now says it stands, is marked '#' (bold on a terminal).
 #ifndef MARLEDIT_RENDERER_H
 #define MARLEDIT_RENDERER_H
 
+#include <marl/blocks/slide_block_data.h>
 #include <marl/model/alignment.h>
 
 #include <iosfwd>
@@ -12,7 +14,8 @@ namespace marledit {
 
 enum class RenderStyle { kPlain, kColour };
 
-void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style);
+void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style,
+                     Marl::SlideBlockData const* slidBlock = nullptr);
 
 } // namespace marledit
 

@@ -21,6 +21,8 @@ public:
 
     // A row of the alignment.
     unsigned row();
+    // Rows of the alignment as one word, separated by commas: "0,2,3".
+    std::vector<unsigned> rows();
     // A column, residue index or count, named in messages as what.
     unsigned number(char const* what);
     // A count that also fits a signed int, as the gap gestures take it.
@@ -38,6 +40,7 @@ public:
 
 private:
     std::string const& next(char const* what);
+    unsigned checkedRow(unsigned value) const;
 
     ScriptLine const& line_;
     Verb const& verb_;

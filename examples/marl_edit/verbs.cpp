@@ -3,10 +3,13 @@
 #include "edit_session.h"
 #include "script_arguments.h"
 
+#include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
+
+#include <boost/make_shared.hpp>
 
 #include <memory>
 
@@ -114,6 +117,40 @@ EditAction parseSessionStep(ScriptArguments& arguments)
     return [](EditSession& session) { (session.*operation)(); };
 }
 
+Marl::SlideBlockData parseSlide(ScriptArguments& arguments, bool block)
+{
+    Marl::SlideBlockData slide;
+    slide.rows = arguments.rows();
+    if (block) {
+        slide.startColumn = arguments.number("START");
+        slide.endColumn = arguments.number("END");
+    }
+    slide.distance = arguments.number("DISTANCE");
+    slide.movingLeft = arguments.choice("DIRECTION", {"left", "right"}) == "left";
+    arguments.finish();
+    if (slide.startColumn > slide.endColumn)
+        arguments.fail("START " + std::to_string(slide.startColumn) + " is past END " + std::to_string(slide.endColumn));
+    return slide;
+}
+
+// The host shares the record with the command, so its view follows the block.
+EditAction parseSlideBlock(ScriptArguments& arguments)
+{
+    Marl::SlideBlockData const slide = parseSlide(arguments, true);
+    return [slide](EditSession& session) {
+        boost::shared_ptr<Marl::SlideBlockData> const record = boost::make_shared<Marl::SlideBlockData>(slide);
+        session.runSlide(std::make_unique<Marl::Cmd::AlignSlideBlock>(session.alignmentDescriptor(), record), record);
+    };
+}
+
+EditAction parseSlideRows(ScriptArguments& arguments)
+{
+    Marl::SlideBlockData const slide = parseSlide(arguments, false);
+    return [slide](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignSlideSequences>(session.alignmentDescriptor(), slide));
+    };
+}
+
 } // namespace
 
 std::vector<Verb> const& verbs()
@@ -146,6 +183,12 @@ std::vector<Verb> const& verbs()
         {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
         {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
         {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
+        {"slide-block", "ROWS START END DISTANCE left|right",
+         "slide columns START-END of ROWS (e.g. 0,2) through the gaps beside them, up to DISTANCE columns",
+         parseSlideBlock},
+        {"slide-rows", "ROWS DISTANCE left|right",
+         "slide whole rows by DISTANCE columns (left past their leading gaps, the other rows move right)",
+         parseSlideRows},
     };
     return table;
 }
