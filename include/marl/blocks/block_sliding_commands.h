@@ -29,7 +29,8 @@ namespace Cmd {
 // Slides the block of the record's rows and columns by up to distance columns: as far as the
 // gaps beside it in every listed row allow. After execute the shared record holds the block's
 // new columns, after undo its columns from construction time. A null record never executes.
-// Costs O(k log g) for k listed rows, plus O(R log g) when the other rows are pushed.
+// Reads the room beside the block from the segments: O(k log g) for k listed rows, plus
+// O(R log g) when the other rows are pushed and the model's O(R) evening of the row lengths.
 class MARL_EXPORT AlignSlideBlock : public Command {
 public:
     AlignSlideBlock(unsigned descriptor, boost::shared_ptr<SlideBlockData> const& blockData);
@@ -58,6 +59,7 @@ private:
 // Slides whole rows by distance columns: right by gaps added at their start, left by their
 // leading gaps taken away, and past those by pushing every other row right. A row of those
 // others that was selected whole stays selected whole. Reads rows, distance and movingLeft.
+// O(k log g) for k listed rows, plus O(R log g) for a push and the O(R) evening of the lengths.
 class MARL_EXPORT AlignSlideSequences : public Command {
 public:
     AlignSlideSequences(unsigned descriptor, SlideBlockData const& slideData);
