@@ -25,5 +25,7 @@
 #include <marl/util/compare_no_case.h>
 #include <marl/residues/column_strand_commands.h>
 #include <marl/blocks/chain_break_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
+#include <marl/blocks/slide_block_data.h>
 
 #endif
