@@ -399,7 +399,7 @@ CommandClass strandClass(char const* name)
 template <class C>
 CommandClass columnStrandClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         return new C(alignmentTarget(world, choices, arguments));
     }};
 }
@@ -545,7 +545,7 @@ std::vector<CommandClass> makeCommandClasses()
         columnStrandClass<Cmd::AlignReverse>("AlignReverse"),
         columnStrandClass<Cmd::AlignComplement>("AlignComplement"),
         columnStrandClass<Cmd::AlignReverseComplement>("AlignReverseComplement"),
-        CommandClass{"AlignCopyChainBreaks", kAllParts, false, false, false,
+        CommandClass{"AlignCopyChainBreaks", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          unsigned const source = coordinate(choices, world.alignment->size());
@@ -553,11 +553,11 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " from row " << source << " to row " << target;
                          return new Cmd::AlignCopyChainBreaks(descriptor, source, target);
                      }},
-        CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false, false,
+        CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteChainBreaks(alignmentTarget(world, choices, arguments));
                      }},
-        CommandClass{"AlignSlideBlock", kAllParts, false, false, false,
+        CommandClass{"AlignSlideBlock", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          if (choices.oneIn(10)) {
@@ -567,7 +567,7 @@ std::vector<CommandClass> makeCommandClasses()
                          return new Cmd::AlignSlideBlock(
                              descriptor, boost::make_shared<Marl::SlideBlockData>(slideArgument(world, choices, arguments)));
                      }},
-        CommandClass{"AlignSlideSequences", kAllParts, false, false, false,
+        CommandClass{"AlignSlideSequences", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          return new Cmd::AlignSlideSequences(descriptor, slideArgument(world, choices, arguments));
