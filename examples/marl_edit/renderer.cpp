@@ -2,6 +2,8 @@
 
 #include "alignment_io.h"
 
+#include <marl/model/residue.h>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -38,9 +40,15 @@ std::string ruler(std::size_t width, std::size_t indent)
     return numbers + "\n" + ticks + "\n";
 }
 
-char markOf(bool selected, bool fixed)
+char markOf(bool selected, bool fixed, bool highlighted)
 {
-    return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : ' ';
+    return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : highlighted ? '+' : ' ';
+}
+
+bool isHighlighted(Marl::Alignment const& alignment, unsigned row, unsigned column)
+{
+    Marl::Residue const* const residue = alignment.getResidue(row, column);
+    return residue != nullptr && *residue->getAttributes() != Marl::ResidueAttributes();
 }
 
 } // namespace
@@ -57,7 +65,7 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
     }
     std::size_t const indent = nameWidth + 2;
     out << ruler(width, indent);
-    bool anyMarks = false;
+    bool anyMarks = false, anyHighlights = false;
     for (unsigned row = 0; row < alignment.size(); ++row) {
         std::string const& text = texts[row];
         out << names[row] << std::string(indent - names[row].size(), ' ');
@@ -65,13 +73,15 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
         for (unsigned column = 0; column < text.size(); ++column) {
             bool const selected = alignment.isSelected(column, 1, row);
             bool const fixed = alignment.isInFixedBlock(row, column);
+            bool const highlighted = isHighlighted(alignment, row, column);
             anyMarks = anyMarks || selected || fixed;
+            anyHighlights = anyHighlights || highlighted;
             if (style == RenderStyle::kColour) {
                 out << residueColour(text[column]) << (selected ? "\033[7m" : "") << (fixed ? "\033[4m" : "")
-                    << text[column] << kReset;
+                    << (highlighted ? "\033[1m" : "") << text[column] << kReset;
             } else {
                 out << text[column];
-                marks += markOf(selected, fixed);
+                marks += markOf(selected, fixed, highlighted);
             }
         }
         out << '\n';
@@ -83,6 +93,8 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
     if (anyMarks)
         out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined)\n"
                                               : "(^ selected, = fixed block, * both)\n");
+    if (anyHighlights)
+        out << (style == RenderStyle::kColour ? "(highlighted residues in bold)\n" : "(+ highlighted)\n");
 }
 
 } // namespace marledit

@@ -47,6 +47,14 @@ unsigned ScriptArguments::row()
     return value;
 }
 
+std::vector<unsigned> ScriptArguments::rows()
+{
+    std::vector<unsigned> values{row()};
+    while (position_ < words_.size())
+        values.push_back(row());
+    return values;
+}
+
 int ScriptArguments::length(char const* what)
 {
     unsigned const value = number(what);
