@@ -1,8 +1,9 @@
 // Draws an alignment for the log: a column ruler, then one line per row with its name and row
 // text. Selected cells and fixed blocks are shown in colour on a terminal; in plain text a marker
-// line under each row that has any marks them: '^' selected, '=' fixed block, '*' both. Residues
-// with display attributes (highlighted) are bold on a terminal and marked '+' in plain text
-// where no other mark is.
+// line under each row that has any marks them: '^' selected, '=' fixed block, '*' both. A
+// further line under a row with chain breaks puts '/' under each residue a break stands before.
+// Residues with display attributes (highlighted) are bold on a terminal and marked '+' in plain
+// text where no other mark is.
 #ifndef MARLEDIT_RENDERER_H
 #define MARLEDIT_RENDERER_H
 

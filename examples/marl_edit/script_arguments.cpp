@@ -49,10 +49,10 @@ unsigned ScriptArguments::row()
 
 std::vector<unsigned> ScriptArguments::rows()
 {
-    std::vector<unsigned> values{row()};
+    std::vector<unsigned> given;
     while (position_ < words_.size())
-        values.push_back(row());
-    return values;
+        given.push_back(row());
+    return given;
 }
 
 int ScriptArguments::length(char const* what)

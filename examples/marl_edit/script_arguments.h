@@ -21,7 +21,7 @@ public:
 
     // A row of the alignment.
     unsigned row();
-    // The rest of the line as rows of the alignment, at least one.
+    // The rest of the line as rows of the alignment, possibly none.
     std::vector<unsigned> rows();
     // A column, residue index or count, named in messages as what.
     unsigned number(char const* what);
