@@ -8,7 +8,6 @@
 #include "command/selection_restore.h"
 #include "sequence/sequence_command_steps.h"
 
-#include <cctype>
 #include <cstdint>
 #include <unordered_map>
 
@@ -26,13 +25,14 @@ bool takesPart(boost::shared_ptr<Sequence> const& sequence)
     return sequence != nullptr && !sequence->excluded;
 }
 
-// FNV-1a of the residue codes folded to lower case, so that residues equal ignoring case hash
-// alike.
+// FNV-1a of the residue codes with ASCII letters folded to lower case, as CompareNoCase folds
+// them, so that residues equal ignoring case hash alike.
 std::uint64_t foldedHash(std::string const& codes)
 {
     std::uint64_t hash = 14695981039346656037ull;
     for (char const code : codes) {
-        hash ^= static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(code)));
+        unsigned char const byte = static_cast<unsigned char>(code);
+        hash ^= byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
         hash *= 1099511628211ull;
     }
     return hash;
