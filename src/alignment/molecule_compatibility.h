@@ -1,4 +1,4 @@
-// Whether sequences of two molecule types may meet in one alignment.
+// Whether the molecules of two alignments may be merged.
 #ifndef MARL_SRC_ALIGNMENT_MOLECULE_COMPATIBILITY_H
 #define MARL_SRC_ALIGNMENT_MOLECULE_COMPATIBILITY_H
 
@@ -8,11 +8,11 @@ namespace Marl {
 namespace Cmd {
 namespace detail {
 
-// Any two nucleic types (DNA, RNA, both) go together, protein only with protein, and a type of
-// no kind (0) or of mixed kinds with nothing.
-inline bool moleculesCompatible(Marl::MoleculeType a, Marl::MoleculeType b)
+// Any two nucleic types (DNA, RNA or both) go together, protein only with protein, and a type
+// that carries no kind with nothing.
+inline bool moleculesCompatible(MoleculeType a, MoleculeType b)
 {
-    auto const isNucleic = [](Marl::MoleculeType m) { return (m & kMoleculeNucleic) != 0 && (m & kMoleculeProtein) == 0; };
+    auto isNucleic = [](MoleculeType m) { return (m & kMoleculeNucleic) != 0 && (m & kMoleculeProtein) == 0; };
     return (isNucleic(a) && isNucleic(b)) || (a == kMoleculeProtein && b == kMoleculeProtein);
 }
 
