@@ -257,6 +257,58 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned row)
     return delta;
 }
 
+boost::shared_ptr<Alignment::Delta> Alignment::cut(std::vector<unsigned> const& rows)
+{
+    // below[r]: listed rows before row r, so row r is listed when below[r + 1] != below[r].
+    std::vector<unsigned> below(size() + 1, 0);
+    for (unsigned const row : rows)
+        if (row < size())
+            below[row + 1] = 1;
+    std::vector<unsigned> removed;
+    for (unsigned row = 0; row < size(); ++row) {
+        if (below[row + 1] != 0)
+            removed.push_back(row);
+        below[row + 1] += below[row];
+    }
+    if (removed.empty())
+        return noOpDelta();
+    if (layout.size() != size())
+        reconcileAll();
+
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRows));
+    SeqAlign const& segments = layout;
+    for (unsigned const row : removed) {
+        reconcileRow(row);
+        delta->removedSequences_.push_back(rows_[row]);
+        delta->savedSegments_.push_back(segments[row]);
+        rows_[row]->selection.clear();
+    }
+    delta->removedRows_ = removed;
+    delta->savedBlocks_ = fixedBlocks;
+    delta->savedEntries_ = selection.extractRows(removed);
+
+    unsigned const first = removed.front();
+    std::vector<SeqAlign::Segment> keptSegments;
+    keptSegments.reserve(size() - first - removed.size());
+    std::size_t kept = first;
+    for (unsigned row = first; row < size(); ++row) {
+        if (below[row + 1] != below[row])
+            continue;
+        rows_[kept++].swap(rows_[row]);
+        keptSegments.push_back(segments[row]);
+    }
+    rows_.resize(kept);
+    layout.replaceRows(first, layout.size() - first, keptSegments);
+    // As if the rows went one by one: a block moves up by the removed rows above its first row.
+    for (FixedBlock& block : fixedBlocks) {
+        unsigned const shift = below[std::min<std::size_t>(block.firstRow, below.size() - 1)];
+        block.firstRow -= shift;
+        block.lastRow -= shift;
+    }
+    clampInsertionRow();
+    return delta;
+}
+
 boost::shared_ptr<Alignment::Delta> Alignment::move(unsigned from, unsigned to)
 {
     if (from >= size() || to >= size())

@@ -44,7 +44,7 @@ struct ReferenceRow {
 
 // A token's edit as the reference remembers it.
 struct ReferenceToken {
-    enum Kind { kNoOp, kColumns, kRowCut, kMove };
+    enum Kind { kNoOp, kColumns, kRowCut, kMove, kRowsCut };
     explicit ReferenceToken(Kind tokenKind, std::string rowName = std::string(), std::string text = std::string())
         : kind(tokenKind), name(std::move(rowName)), savedText(std::move(text))
     {
@@ -56,6 +56,7 @@ struct ReferenceToken {
     std::vector<Entry> savedEntries;
     unsigned row = 0;
     boost::shared_ptr<Alignment::Delta> delta;
+    std::vector<ReferenceToken> cutRows;   // a cut of many rows: one row cut each, ascending
 };
 
 class ReferenceModel {
@@ -261,7 +262,7 @@ public:
     {
         unsigned const size = static_cast<unsigned>(reference_.rows.size());
         unsigned const row = pick(size + (size == 0 ? 0 : 1));   // now and then a missing row
-        switch (pick(13)) {
+        switch (pick(14)) {
         case 0:
         case 1: {
             unsigned const index = pick(30), count = pick(5);
@@ -338,6 +339,9 @@ public:
         case 11:
         case 12:
             undoOne(log);
+            break;
+        case 13:
+            cutRows(log);
             break;
         }
     }
@@ -458,6 +462,31 @@ private:
         reference_.insertRow(to, moved, own);
     }
 
+    // A few rows, some twice, some missing, in any order.
+    void cutRows(std::ostringstream& log)
+    {
+        unsigned const size = static_cast<unsigned>(reference_.rows.size());
+        std::vector<unsigned> rows(pick(5));
+        log << "cut rows";
+        for (unsigned& row : rows) {
+            row = pick(size + 2);
+            log << ' ' << row;
+        }
+        std::vector<unsigned> removed;
+        for (unsigned row = 0; row < size; ++row)
+            if (std::find(rows.begin(), rows.end(), row) != rows.end())
+                removed.push_back(row);
+        ReferenceToken token{removed.empty() ? ReferenceToken::kNoOp : ReferenceToken::kRowsCut};
+        for (unsigned const row : removed) {
+            token.cutRows.push_back(ReferenceToken{ReferenceToken::kRowCut, reference_.rows[row].name, reference_.rows[row].text});
+            token.cutRows.back().savedEntries = reference_.entriesOf(row);
+            token.cutRows.back().row = row;
+        }
+        for (auto row = removed.rbegin(); row != removed.rend(); ++row)
+            reference_.eraseRow(*row);
+        remember(token, alignment_->cut(rows));
+    }
+
     void remember(ReferenceToken token, boost::shared_ptr<Alignment::Delta> const& delta)
     {
         ASSERT_NE(nullptr, delta);
@@ -492,6 +521,13 @@ private:
             if (applies)
                 reference_.insertRow(std::min<unsigned>(token.row, static_cast<unsigned>(reference_.rows.size())),
                                      ReferenceRow{token.name, token.savedText}, token.savedEntries);
+            break;
+        case ReferenceToken::kRowsCut:
+            applies = std::none_of(token.cutRows.begin(), token.cutRows.end(),
+                                   [this](ReferenceToken const& cut) { return reference_.find(cut.name) >= 0; });
+            for (ReferenceToken const& cut : applies ? token.cutRows : std::vector<ReferenceToken>())
+                reference_.insertRow(std::min<unsigned>(cut.row, static_cast<unsigned>(reference_.rows.size())),
+                                     ReferenceRow{cut.name, cut.savedText}, cut.savedEntries);
             break;
         case ReferenceToken::kMove:
             applies = found >= 0;

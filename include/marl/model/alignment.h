@@ -77,6 +77,11 @@ public:
     void erase(unsigned row, unsigned count);
     // Removes one row; std::out_of_range for a missing row. O(R + E)
     boost::shared_ptr<Delta> cut(unsigned row);
+    // Removes the listed rows in one pass: any order, duplicates and missing rows ignored; a
+    // no-op token when none is a row. Blocks move as if the rows went one at a time. The undo
+    // puts each row back at its place with its sequence, segment and entries, and the block
+    // list as it was. O(R + E + B + k) for k listed rows
+    boost::shared_ptr<Delta> cut(std::vector<unsigned> const& rows);
     // Removes the residues and gap columns of [start, start+length) of a row; a no-op token for
     // a missing row or an empty range. O(n + g + e_row)
     boost::shared_ptr<Delta> cut(unsigned start, unsigned length, unsigned row);
@@ -175,8 +180,11 @@ private:
     // Moves a row-number insertionRow past rows inserted at or above it.
     void advanceInsertionRow(unsigned row, unsigned count);
     boost::shared_ptr<Delta> noOpDelta() const;
+    // A saved segment fitted to its sequence, whose residues may have changed since the cut.
+    static SeqAlign::Segment fittedSegment(SeqAlign::Segment const& saved, Sequence const& sequence);
     void undoColumnEdit(Delta const& delta);
     void undoRowCut(Delta const& delta);
+    void undoRowsCut(Delta const& delta);
     void undoRowMove(Delta const& delta);
     void undoRowsInsert(Delta const& delta);
 
@@ -189,7 +197,7 @@ private:
 // the token of a row cut owns the removed sequence so that undo can bring it back.
 class Alignment::Delta {
 public:
-    enum Kind { kNoOp, kCutColumns, kInsertColumns, kCutRow, kMoveRow, kInsertRows };
+    enum Kind { kNoOp, kCutColumns, kInsertColumns, kCutRow, kMoveRow, kInsertRows, kCutRows };
     Delta(Delta const&) = delete;               // a copy could be applied a second time
     Delta& operator=(Delta const&) = delete;
 
@@ -210,8 +218,12 @@ private:
     std::vector<Residue> removedResidues_;         // column cuts
     unsigned insertedResidues_ = 0;                // column inserts
     unsigned postEditResidues_ = 0;                // column edits: the residue count after
-    std::vector<Selection::Entry> savedEntries_;   // column edits and row cuts: the row's entries
+    std::vector<Selection::Entry> savedEntries_;   // column edits and row cuts: the rows' entries
     boost::shared_ptr<Sequence> removedSequence_;  // row cuts
+    // cuts of many rows: the rows in ascending order, their sequences and segments
+    std::vector<unsigned> removedRows_;
+    std::vector<boost::shared_ptr<Sequence> > removedSequences_;
+    std::vector<SeqAlign::Segment> savedSegments_;
     unsigned row_ = 0, targetRow_ = 0;             // row cuts: the row; moves: from and to
     std::vector<unsigned> insertedDescriptors_;    // row inserts: the copies
     std::vector<FixedBlock> savedBlocks_;          // row edits: the block list before
