@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace Marl {
 
@@ -81,11 +80,8 @@ void Alignment::undoRowCut(Delta const& delta)
 
 void Alignment::undoRowsCut(Delta const& delta)
 {
-    std::unordered_set<Sequence const*> removed;
-    for (boost::shared_ptr<Sequence> const& sequence : delta.removedSequences_)
-        removed.insert(sequence.get());
-    if (std::any_of(rows_.begin(), rows_.end(),
-                    [&removed](boost::shared_ptr<Sequence> const& row) { return removed.count(row.get()) != 0; }))
+    if (std::any_of(delta.removedSequences_.begin(), delta.removedSequences_.end(),
+                    [this](boost::shared_ptr<Sequence> const& sequence) { return isMember(sequence.get()); }))
         throw std::invalid_argument("Alignment::undo: a removed sequence is a member again");
     if (layout.size() != size())
         reconcileAll();
@@ -117,6 +113,7 @@ void Alignment::undoRowsCut(Delta const& delta)
     takeKeptRows(kept + count);
     rows_.resize(first);
     rows_.insert(rows_.end(), merged.begin(), merged.end());
+    indexRowsFrom(first);
     layout.replaceRows(first, kept - first, mergedSegments);
 
     std::vector<Selection::Entry> entries = delta.savedEntries_;

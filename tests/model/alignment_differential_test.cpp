@@ -346,7 +346,13 @@ public:
         }
     }
 
-    void check(std::ostringstream const& log) { ASSERT_EQ(reference_.state(), modelState(*alignment_)) << log.str(); }
+    void check(std::ostringstream const& log)
+    {
+        ASSERT_EQ(reference_.state(), modelState(*alignment_)) << log.str();
+        for (boost::shared_ptr<Marl::Sequence> const& sequence : created_)
+            ASSERT_EQ(reference_.find(sequence->name), alignment_->getIndexForDescriptor(sequence->getDescriptor()))
+                << log.str() << ' ' << sequence->name;
+    }
 
 private:
     unsigned pick(unsigned bound) { return bound == 0 ? 0 : std::uniform_int_distribution<unsigned>(0, bound - 1)(random_); }
@@ -370,6 +376,7 @@ private:
         std::string const residues = randomText("ACGTRYKM", 1 + pick(12));
         boost::shared_ptr<Marl::NASequence> const sequence = Marl::NASequence::create(residues);
         sequence->setName("s" + std::to_string(nextName_++));
+        created_.push_back(sequence);
         ReferenceRow added{sequence->name, residues};
         if (pad) {
             std::size_t width = 0;
@@ -549,6 +556,7 @@ private:
     boost::shared_ptr<Alignment> alignment_;
     ReferenceModel reference_;
     std::vector<ReferenceToken> tokens_;
+    std::vector<boost::shared_ptr<Marl::Sequence> > created_;
     unsigned nextName_ = 0;
 };
 

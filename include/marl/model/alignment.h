@@ -21,6 +21,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Marl {
@@ -56,7 +57,7 @@ public:
     boost::shared_ptr<Sequence> getSequence(unsigned row) const;
     // Sets out as above and tells whether it is non-null. O(1)
     bool getSequence(boost::shared_ptr<Sequence>& out, unsigned row) const;
-    // The row of the sequence with this descriptor, or -1. O(R)
+    // The row of the sequence with this descriptor, or -1. O(1): a hash index kept with the rows
     int getIndexForDescriptor(unsigned descriptor) const;
     // The OR of the rows' molecules (3 for a nucleic row whose molecule is unset); 0 when empty.
     // O(R)
@@ -71,7 +72,7 @@ public:
 
     // Inserts a sequence at min(row, size()) with no gaps, padded with trailing gaps to the
     // widest row when padToWidth. A null or member sequence is ignored. std::length_error for
-    // a sequence longer than SeqAlign::kMaxTotalLength. O(R + E)
+    // a sequence longer than SeqAlign::kMaxTotalLength. O(R + E); appending O(256 + log E)
     void insertSequence(boost::shared_ptr<Sequence> const& sequence, unsigned row, bool padToWidth);
     // Removes rows [row, min(row+count, size())). O(R + E)
     void erase(unsigned row, unsigned count);
@@ -168,7 +169,9 @@ private:
     void refreshAfterEdit(unsigned row);
     // Keeps a row-number insertionRow within size().
     void clampInsertionRow();
-    bool isMember(Sequence const* sequence) const;
+    bool isMember(Sequence const* sequence) const;   // O(1)
+    // Records rows [first, size()) in the member index. O(size() - first)
+    void indexRowsFrom(unsigned first);
     // Inserts the sequences with their segments at row; later entries and blocks move down.
     void insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence> > const& sequences,
                     std::vector<SeqAlign::Segment> const& segments);
@@ -190,6 +193,7 @@ private:
 
     unsigned descriptor_;
     std::vector<boost::shared_ptr<Sequence> > rows_;
+    std::unordered_map<unsigned, unsigned> rowOfDescriptor_;   // each member's row
     bool projectionsStale_ = false;   // a selection call deferred the refresh
 };
 
