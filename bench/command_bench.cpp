@@ -9,6 +9,7 @@
 #include <marl/command/command.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/model/alignment.h>
+#include <marl/residues/residue_insertion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
@@ -303,6 +304,58 @@ void undoStackRetained(benchmark::State& state, Shape shape)
     state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(generatedShape.footprintBytes);
 }
 
+// One residue typed at a gap column of a random row, nothing selected.
+void typeResidue(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        GapCell const& cell = cells[next++ & 1023];
+        Marl::Cmd::AlignInsertResidue command(alignment.getDescriptor(), 'A', cell.column, cell.row);
+        executeAndUndo(command, "AlignInsertResidue");
+    }
+    setShape(state, shape);
+}
+
+constexpr unsigned kPastedResidues = 100;
+
+std::string pastedText()
+{
+    std::string text;
+    for (unsigned i = 0; i < kPastedResidues; ++i)
+        text += "ACGT"[i % 4];
+    return text;
+}
+
+// 100 residues pasted over 100 selected columns of one random row per iteration, or of every
+// row once.
+void pasteResidues(benchmark::State& state, Shape shape, bool allRows)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::string const text = pastedText();
+    if (allRows) {
+        for (unsigned row = 0; row < alignment.size(); ++row)
+            alignment.addSelection(shape.columns / 2, kPastedResidues, row, false, boost::any());
+        alignment.refreshSequenceSelections();
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (!allRows) {
+            GapCell const& cell = cells[next++ & 1023];
+            state.PauseTiming();
+            alignment.clearSelection(true, boost::any());
+            alignment.addSelection(cell.column, kPastedResidues, cell.row, true, boost::any());
+            state.ResumeTiming();
+        }
+        Marl::Cmd::AlignPasteResidues command(alignment.getDescriptor(), text, 0, 0);
+        executeAndUndo(command, "AlignPasteResidues");
+    }
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
 template <typename Function, typename... Arguments>
 benchmark::internal::Benchmark* add(std::string const& name, Shape const& shape, Function function,
                                     Arguments... arguments)
@@ -325,6 +378,13 @@ void registerGapCommands(Shape const& shape)
     add("delete_aligned_gaps/all_rows", shape, deleteAlignedGaps);
 }
 
+void registerResidueInsertion(Shape const& shape)
+{
+    add("insert_residue/single_row", shape, typeResidue);
+    add("paste_residues/single_range", shape, pasteResidues, false);
+    add("paste_residues/every_row", shape, pasteResidues, true);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -342,8 +402,11 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
     }
+    for (Shape const shape : {Shape{1000, 2000}, Shape{10000, 2000}, Shape{100000, 2000}})
+        registerResidueInsertion(shape);
     Shape const wide{10000, 10000};
     registerGapCommands(wide);
+    add("paste_residues/every_row", wide, pasteResidues, true)->Unit(benchmark::kMillisecond);
     add("copy_layout/yardstick", wide, copyLayout);
     add("render_all_rows/yardstick", wide, renderAllRows)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

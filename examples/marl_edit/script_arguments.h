@@ -33,6 +33,10 @@ public:
     std::set<std::string> options(std::initializer_list<char const*> allowed);
     // Fails when words are left over.
     void finish();
+    // One word as it is.
+    std::string word(char const* what);
+    // True when every word has been read.
+    bool atEnd() const { return position_ == words_.size(); }
 
     [[noreturn]] void fail(std::string const& message) const;
 

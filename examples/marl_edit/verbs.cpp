@@ -5,9 +5,11 @@
 
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
+#include <climits>
 #include <memory>
 
 namespace marledit {
@@ -106,6 +108,33 @@ EditAction parseSelect(ScriptArguments& arguments)
     return [row, start, length](EditSession& session) { session.select(row, start, length); };
 }
 
+EditAction parseType(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const column = arguments.number("COLUMN");
+    std::string const residue = arguments.word("RESIDUE");
+    arguments.finish();
+    if (residue.size() != 1)
+        arguments.fail("RESIDUE must be one character, not '" + residue + "'");
+    return [row, column, residue](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignInsertResidue>(session.alignmentDescriptor(), residue[0], column, row));
+    };
+}
+
+// Without ROW and COLUMN the text goes over the selection only: a row that never exists makes
+// the command refuse when nothing is selected.
+EditAction parsePaste(ScriptArguments& arguments)
+{
+    std::string const text = arguments.word("TEXT");
+    bool const atCell = !arguments.atEnd();
+    unsigned const row = atCell ? arguments.row() : UINT_MAX;
+    unsigned const column = atCell ? arguments.number("COLUMN") : 0;
+    arguments.finish();
+    return [text, row, column](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignPasteResidues>(session.alignmentDescriptor(), text, column, row));
+    };
+}
+
 // A verb that takes no arguments and calls one session operation.
 template <void (EditSession::*operation)()>
 EditAction parseSessionStep(ScriptArguments& arguments)
@@ -146,6 +175,11 @@ std::vector<Verb> const& verbs()
         {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
         {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
         {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
+        {"type", "ROW COLUMN RESIDUE",
+         "type RESIDUE at COLUMN of the row, replacing the selected run there or just left of it", parseType},
+        {"paste", "TEXT [ROW COLUMN]",
+         "paste TEXT over every selected range, or at ROW COLUMN when nothing is selected ('/' marks a chain break)",
+         parsePaste},
     };
     return table;
 }

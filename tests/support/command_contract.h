@@ -43,6 +43,8 @@ struct ContractCase {
     std::function<Marl::Command*(ContractTarget&, unsigned)> makeCommand;
     std::function<Marl::Command*(Marl::Command const&)> copyConstruct;
     std::function<void(Marl::Command&, Marl::Command const&)> copyAssign;
+    // The class's undo refuses (false, nothing changed) until an execute has changed something.
+    bool undoRefusedBeforeExecute = false;
 };
 
 inline std::ostream& operator<<(std::ostream& out, ContractCase const& c) { return out << c.label; }
@@ -70,6 +72,13 @@ ContractCase contractCase(std::string const& name, int updateHint,
         dynamic_cast<C&>(target) = dynamic_cast<C const&>(source);
     };
     return result;
+}
+
+// The case, for a class whose undo refuses until an execute has changed something.
+inline ContractCase withUndoRefusedBeforeExecute(ContractCase c)
+{
+    c.undoRefusedBeforeExecute = true;
+    return c;
 }
 
 // Names each instantiated test after its case, for readable failures.

@@ -511,6 +511,26 @@ std::vector<CommandClass> makeCommandClasses()
         strandClass<Cmd::Reverse>("Reverse"),
         strandClass<Cmd::Complement>("Complement"),
         strandClass<Cmd::ReverseComplement>("ReverseComplement"),
+        CommandClass{"AlignInsertResidue", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         // Letters, a gap, and bytes the model's insert skips.
+                         static char const typed[] = {'A', 'c', 'N', 'X', '-', '/', ' ', '\x01'};
+                         char const residue = pick(choices, typed);
+                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
+                         unsigned const row = coordinate(choices, world.alignment->size());
+                         arguments << " residue " << int(residue) << " column " << column << " row " << row;
+                         return new Cmd::AlignInsertResidue(descriptor, residue, column, row);
+                     }},
+        CommandClass{"AlignPasteResidues", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         std::string const text = residueText(choices, "ACGTNacg-.~//// \t", choices.below(8));
+                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
+                         unsigned const row = coordinate(choices, world.alignment->size());
+                         arguments << " text \"" << text << "\" column " << column << " row " << row;
+                         return new Cmd::AlignPasteResidues(descriptor, text, column, row);
+                     }},
     };
 }
 
