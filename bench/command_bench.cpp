@@ -136,16 +136,16 @@ void gapGesture(benchmark::State& state, Shape shape, GapGesture gesture, bool a
     setShape(state, shape);
 }
 
-// Selects kSelectedColumns columns of one random row per iteration, or of every row once.
-void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+// Runs one command per iteration on a selection of length columns: of one random row, chosen
+// outside the timing at each iteration, or of every row from the middle column for the whole run.
+template <class Run>
+void overSelection(benchmark::State& state, Shape shape, bool allRows, unsigned length, Run run)
 {
     Alignment& alignment = *generated(shape).alignment;
-    unsigned const descriptor = alignment.getDescriptor();
     std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    unsigned const start = shape.columns / 2;
     if (allRows) {
         for (unsigned row = 0; row < alignment.size(); ++row)
-            alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+            alignment.addSelection(shape.columns / 2, length, row, false, boost::any());
         alignment.refreshSequenceSelections();
     }
     std::size_t next = 0;
@@ -154,14 +154,21 @@ void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
             GapCell const& cell = cells[next++ & 1023];
             state.PauseTiming();
             alignment.clearSelection(true, boost::any());
-            alignment.addSelection(cell.column, kSelectedColumns, cell.row, true, boost::any());
+            alignment.addSelection(cell.column, length, cell.row, true, boost::any());
             state.ResumeTiming();
         }
-        Marl::Cmd::AlignDeleteSelectedGaps command(descriptor);
-        executeAndUndo(command, "AlignDeleteSelectedGaps");
+        run(alignment);
     }
     alignment.clearSelection(true, boost::any());
     setShape(state, shape);
+}
+
+void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+{
+    overSelection(state, shape, allRows, kSelectedColumns, [](Alignment& alignment) {
+        Marl::Cmd::AlignDeleteSelectedGaps command(alignment.getDescriptor());
+        executeAndUndo(command, "AlignDeleteSelectedGaps");
+    });
 }
 
 // Three columns of gaps in every row, which the command finds and removes; undo puts them back.
@@ -332,28 +339,11 @@ std::string pastedText()
 // row once.
 void pasteResidues(benchmark::State& state, Shape shape, bool allRows)
 {
-    Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
     std::string const text = pastedText();
-    if (allRows) {
-        for (unsigned row = 0; row < alignment.size(); ++row)
-            alignment.addSelection(shape.columns / 2, kPastedResidues, row, false, boost::any());
-        alignment.refreshSequenceSelections();
-    }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        if (!allRows) {
-            GapCell const& cell = cells[next++ & 1023];
-            state.PauseTiming();
-            alignment.clearSelection(true, boost::any());
-            alignment.addSelection(cell.column, kPastedResidues, cell.row, true, boost::any());
-            state.ResumeTiming();
-        }
+    overSelection(state, shape, allRows, kPastedResidues, [&text](Alignment& alignment) {
         Marl::Cmd::AlignPasteResidues command(alignment.getDescriptor(), text, 0, 0);
         executeAndUndo(command, "AlignPasteResidues");
-    }
-    alignment.clearSelection(true, boost::any());
-    setShape(state, shape);
+    });
 }
 
 template <typename Function, typename... Arguments>

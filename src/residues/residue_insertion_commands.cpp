@@ -323,7 +323,8 @@ bool AlignPasteResidues::execute()
 void AlignPasteResidues::pasteAtCell(boost::shared_ptr<Alignment>& alignment)
 {
     CellReplacement const pasted = replaceCells(*alignment, row, column, 0, text, deltas);
-    addChainBreaks(*alignment, row, layoutSnapshot[row].calcIndexAlign(column));
+    SeqAlign const& snapshot = layoutSnapshot;
+    addChainBreaks(*alignment, row, snapshot[row].calcIndexAlign(column));
     std::vector<Selection::Entry> none;
     keepBlocksAfterPaste(alignment, row, pasted, none, 0);
 }
@@ -334,6 +335,7 @@ void AlignPasteResidues::pasteAtCell(boost::shared_ptr<Alignment>& alignment)
 // pasted, since feature positions do not follow later edits of the residues before them.
 void AlignPasteResidues::pasteOverSelection(boost::shared_ptr<Alignment>& alignment)
 {
+    SeqAlign const& snapshot = layoutSnapshot;
     std::vector<Selection::Entry> ranges;
     for (std::size_t i = 0; i < savedSelection.size(); ++i)
         ranges.push_back(savedSelection[i]);
@@ -357,7 +359,7 @@ void AlignPasteResidues::pasteOverSelection(boost::shared_ptr<Alignment>& alignm
                 grownBefore += growth;
             for (std::size_t k = end; k-- > begin;) {
                 grownBefore -= residueGrowth[k - begin];
-                unsigned const residuesBefore = layoutSnapshot[pasteRow].calcIndexAlign(savedSelection[k].start);
+                unsigned const residuesBefore = snapshot[pasteRow].calcIndexAlign(savedSelection[k].start);
                 addChainBreaks(*alignment, pasteRow, static_cast<unsigned>(residuesBefore + grownBefore));
             }
         }

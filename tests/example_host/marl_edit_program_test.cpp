@@ -160,6 +160,16 @@ TEST_F(MarlEditProgram, EditsSequenceRecordsOfRows)
     EXPECT_EQ(contentsOf(file("out.fa")), ">s1\nGTT-GTT\n>new_name\nAGCT---\n");
 }
 
+TEST_F(MarlEditProgram, TypesAndPastesResidues)
+{
+    write("in.fa", ">s1\nACGT\n>s2\nACGT\n");
+    Result const result = run({"-q", "-e", "type 0 4 N", "-e", "select 1 1 2", "-e", "paste NN/N", "-e",
+                               "paste A 0 0", "-e", "paste C", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Paste Residues: refused\n") << "nothing selected and no row given";
+    EXPECT_EQ(result.out, ">s1\nAACGTN\n>s2\nANNNT-\n");
+}
+
 TEST_F(MarlEditProgram, WritesAlignedFastaBackUnchanged)
 {
     std::string const protein = ">P1 a protein\n" + std::string(60, 'M') + "\nKLV--EEF*\n" + ">P2\n" +

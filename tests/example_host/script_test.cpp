@@ -64,6 +64,9 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         {"comment 1 # nothing", "edits.txt:1: comment: missing TEXT (usage: comment ROW TEXT)"},
         {"reverse-complement 0 1 2 3", "edits.txt:1: reverse-complement: unexpected '3' (usage: reverse-complement ROW START LEN)"},
         {"select 0 1", "edits.txt:1: select: missing LEN (usage: select ROW START LEN)"},
+        {"type 0 1 NN", "edits.txt:1: type: RESIDUE must be one character, not 'NN'"},
+        {"paste", "edits.txt:1: paste: missing TEXT (usage: paste TEXT [ROW COLUMN])"},
+        {"paste AC 0", "edits.txt:1: paste: missing COLUMN (usage: paste TEXT [ROW COLUMN])"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(messageOf(c.script), c.message) << c.script;
