@@ -389,6 +389,10 @@ void AlignPasteResidues::addChainBreaks(Alignment& alignment, unsigned pasteRow,
 bool AlignPasteResidues::undo()
 {
     return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
+        // Each token puts back its row's selection entries. With the selection cleared first they
+        // come back in row order at its end, instead of each moving every entry after it: undo of
+        // a paste over every row stays O(R log E), not O(R E).
+        alignment.clearSelection(true, boost::any());
         for (std::size_t i = deltas.size(); i-- > 0;)
             alignment.undo(*deltas[i]);
         for (ChainBreakRecord const& record : chainBreaks) {

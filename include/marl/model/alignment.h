@@ -212,7 +212,7 @@ private:
     unsigned postEditResidues_ = 0;                // column edits: the residue count after
     std::vector<Selection::Entry> savedEntries_;   // column edits and row cuts: the row's entries
     boost::shared_ptr<Sequence> removedSequence_;  // row cuts
-    unsigned row_ = 0, targetRow_ = 0;             // row cuts: the row; moves: from and to
+    unsigned row_ = 0, targetRow_ = 0;             // row cuts and column edits: the row; moves: from and to
     std::vector<unsigned> insertedDescriptors_;    // row inserts: the copies
     std::vector<FixedBlock> savedBlocks_;          // row edits: the block list before
 };
