@@ -179,8 +179,8 @@ void followOpenedGaps(Alignment const& alignment, std::vector<Selection::Entry>&
 // Keeps the fixed blocks of a row rectangular after a paste changed its length: a longer row
 // gives the other rows of its blocks as many gaps at the paste column (the gap processor, told
 // that the row already holds its change), a shorter one takes the lost columns back as gaps
-// right after the pasted text. Ranges of pending, from index firstPending to endPending, are
-// still to be pasted; those in rows that took gaps follow them.
+// right after the pasted text. The first endPending ranges of pending are still to be pasted;
+// those in rows that took gaps follow them.
 void keepBlocksAfterPaste(boost::shared_ptr<Alignment>& alignment, unsigned row, CellReplacement const& pasted,
                           std::vector<Selection::Entry>& pending, std::size_t endPending)
 {
