@@ -117,7 +117,8 @@ EditAction parseType(ScriptArguments& arguments)
     if (residue.size() != 1)
         arguments.fail("RESIDUE must be one character, not '" + residue + "'");
     return [row, column, residue](EditSession& session) {
-        session.run(std::make_unique<Marl::Cmd::AlignInsertResidue>(session.alignmentDescriptor(), residue[0], column, row));
+        session.run(
+            std::make_unique<Marl::Cmd::AlignInsertResidue>(session.alignmentDescriptor(), residue[0], column, row));
     };
 }
 

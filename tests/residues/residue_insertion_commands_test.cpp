@@ -42,7 +42,10 @@ std::string fullState(Marl::Alignment const& alignment, Identity identity = Iden
 
 class FeatureAlignmentTarget : public ContractTarget {
 public:
-    explicit FeatureAlignmentTarget(AlignmentPtr alignment) : alignment_(alignment), descriptor_(alignment->getDescriptor()) {}
+    explicit FeatureAlignmentTarget(AlignmentPtr alignment)
+        : alignment_(alignment), descriptor_(alignment->getDescriptor())
+    {
+    }
     unsigned descriptor() const override { return descriptor_; }
     std::string state() const override { return alignment_ ? fullState(*alignment_, Identity::kContents) : "<gone>"; }
     void destroy() override { alignment_.reset(); }
@@ -65,9 +68,10 @@ std::unique_ptr<ContractTarget> lockedTarget()
 INSTANTIATE_TEST_SUITE_P(
     ResidueInsertion, CommandContract,
     testing::Values(
-        withUndoRefusedBeforeExecute(contractCase<AlignInsertResidue>("Insert Residue", 0, lockedTarget, [](ContractTarget&, unsigned d) {
-            return new AlignInsertResidue(d, 'N', 2, 0);
-        })),
+        withUndoRefusedBeforeExecute(
+            contractCase<AlignInsertResidue>("Insert Residue", 0, lockedTarget, [](ContractTarget&, unsigned d) {
+                return new AlignInsertResidue(d, 'N', 2, 0);
+            })),
         contractCase<AlignPasteResidues>("Paste Residues", 0, lockedTarget, [](ContractTarget&, unsigned d) {
             return new AlignPasteResidues(d, "NN/N", 0, 0);
         })),
@@ -143,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ACGTNTAC"}, ""},
         TypingCase{"with nothing selected in the row, a plain insertion", {"ACGT", "ACGT"}, {{1, 0, 2}}, {}, 2, 0,
                    {"ACNGT", "ACGT-"}, ""},
-        TypingCase{"an insertion left of a block moves it and gaps its other rows", kSixRows, {}, kBlockOfRows2To5, 1, 3,
+        TypingCase{"an insertion left of a block moves it and gaps its other rows", kSixRows, {}, kBlockOfRows2To5,
+                   1, 3,
                    {"ACGTACGT-", "ACGTACGT-", "A-CGTACGT", "ANCGTACGT", "A-CGTACGT", "A-CGTACGT"}, "[5-7 x 2-5]"},
         TypingCase{"three residues replaced by one give two gaps to that row only", kSixRows, {{3, 1, 3}},
                    kBlockOfRows2To5, 1, 3, {"ACGTACGT", "ACGTACGT", "ACGTACGT", "AN--ACGT", "ACGTACGT", "ACGTACGT"},
@@ -193,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ACGTACGTAC"}, {{0, 1, 3}, {0, 6, 3}}, {}, "N/N", 0, 0, {"ANNACNNC"}, "", "0:2 0:6"},
         PasteCase{"an insertion left of a block: the other rows take the gaps, the pasted row none", kTwoRows, {},
                   kBlockAt5, "NN", 1, 0, {"ANNCGTACGT", "A--CGTACGT"}, "[7-8 x 0-1]", ""},
+        PasteCase{"a row outside every block gives no other row gaps", {"ACGTACGT", "ACGTACGT", "ACGTACGT"}, {},
+                  kBlockAt5, "NN", 1, 2, {"ACGTACGT--", "ACGTACGT--", "ANNCGTACGT"}, "[5-6 x 0-1]", ""},
         PasteCase{"a range longer than the text: the row takes back its lost columns after the text", kTwoRows,
                   {{0, 1, 3}}, kBlockAt5, "N", 0, 0, {"AN--ACGT", "ACGTACGT"}, "[5-6 x 0-1]", ""},
         PasteCase{"a range shorter than the text: the other rows take the row's growth", kTwoRows, {{0, 1, 1}},
@@ -260,7 +267,8 @@ TEST(ResidueInsertion, RefusesPositionsOutsideEditableRows)
         char const* label;
         unsigned column, row;
     };
-    Case const cases[] = {{"one column past the row's end", 5, 0}, {"a row out of range", 0, 2}, {"an excluded row", 0, 1}};
+    Case const cases[] = {
+        {"one column past the row's end", 5, 0}, {"a row out of range", 0, 2}, {"an excluded row", 0, 1}};
     for (Case const& c : cases) {
         AlignmentPtr const alignment = makeAlignment({"ACGT", "ACGT"});
         alignment->getSequence(1)->excluded = true;
