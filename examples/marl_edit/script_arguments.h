@@ -21,6 +21,8 @@ public:
 
     // A row of the alignment.
     unsigned row();
+    // Rows of the alignment as one word, separated by commas: "0,2,3".
+    std::vector<unsigned> rows();
     // A column, residue index or count, named in messages as what.
     unsigned number(char const* what);
     // A count that also fits a signed int, as the gap gestures take it.
@@ -31,17 +33,18 @@ public:
     std::string text(char const* what);
     // The rest of the line as optional words, each one of allowed and given at most once.
     std::set<std::string> options(std::initializer_list<char const*> allowed);
+    // True when every word has been read.
+    bool atEnd() const { return position_ >= words_.size(); }
     // Fails when words are left over.
     void finish();
     // One word as it is.
     std::string word(char const* what);
-    // True when every word has been read.
-    bool atEnd() const { return position_ == words_.size(); }
 
     [[noreturn]] void fail(std::string const& message) const;
 
 private:
     std::string const& next(char const* what);
+    unsigned checkedRow(unsigned value) const;
 
     ScriptLine const& line_;
     Verb const& verb_;

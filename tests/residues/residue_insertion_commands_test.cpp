@@ -47,7 +47,11 @@ public:
     {
     }
     unsigned descriptor() const override { return descriptor_; }
-    std::string state() const override { return alignment_ ? fullState(*alignment_, Identity::kContents) : "<gone>"; }
+    std::string state() const override { return alignment_ ? fullState(*alignment_) : "<gone>"; }
+    std::string contents() const override
+    {
+        return alignment_ ? fullState(*alignment_, Identity::kContents) : "<gone>";
+    }
     void destroy() override { alignment_.reset(); }
 
 private:
