@@ -12,6 +12,7 @@
 #include <marl/gaps/gap_commands.h>
 #include <marl/model/alignment.h>
 #include <marl/residues/column_strand_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
@@ -140,16 +141,16 @@ void gapGesture(benchmark::State& state, Shape shape, GapGesture gesture, bool a
     setShape(state, shape);
 }
 
-// Selects kSelectedColumns columns of one random row per iteration, or of every row once.
-void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+// Runs one command per iteration on a selection of length columns: of one random row, chosen
+// outside the timing at each iteration, or of every row from the middle column for the whole run.
+template <class Run>
+void overSelection(benchmark::State& state, Shape shape, bool allRows, unsigned length, Run run)
 {
     Alignment& alignment = *generated(shape).alignment;
-    unsigned const descriptor = alignment.getDescriptor();
     std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    unsigned const start = shape.columns / 2;
     if (allRows) {
         for (unsigned row = 0; row < alignment.size(); ++row)
-            alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+            alignment.addSelection(shape.columns / 2, length, row, false, boost::any());
         alignment.refreshSequenceSelections();
     }
     std::size_t next = 0;
@@ -158,14 +159,21 @@ void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
             GapCell const& cell = cells[next++ & 1023];
             state.PauseTiming();
             alignment.clearSelection(true, boost::any());
-            alignment.addSelection(cell.column, kSelectedColumns, cell.row, true, boost::any());
+            alignment.addSelection(cell.column, length, cell.row, true, boost::any());
             state.ResumeTiming();
         }
-        Marl::Cmd::AlignDeleteSelectedGaps command(descriptor);
-        executeAndUndo(command, "AlignDeleteSelectedGaps");
+        run(alignment);
     }
     alignment.clearSelection(true, boost::any());
     setShape(state, shape);
+}
+
+void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+{
+    overSelection(state, shape, allRows, kSelectedColumns, [](Alignment& alignment) {
+        Marl::Cmd::AlignDeleteSelectedGaps command(alignment.getDescriptor());
+        executeAndUndo(command, "AlignDeleteSelectedGaps");
+    });
 }
 
 // Three columns of gaps in every row, which the command finds and removes; undo puts them back.
@@ -425,6 +433,41 @@ void copyAttributes(benchmark::State& state, Shape shape)
     setShape(state, shape);
 }
 
+// One residue typed at a gap column of a random row, nothing selected.
+void typeResidue(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        GapCell const& cell = cells[next++ & 1023];
+        Marl::Cmd::AlignInsertResidue command(alignment.getDescriptor(), 'A', cell.column, cell.row);
+        executeAndUndo(command, "AlignInsertResidue");
+    }
+    setShape(state, shape);
+}
+
+constexpr unsigned kPastedResidues = 100;
+
+std::string pastedText()
+{
+    std::string text;
+    for (unsigned i = 0; i < kPastedResidues; ++i)
+        text += "ACGT"[i % 4];
+    return text;
+}
+
+// 100 residues pasted over 100 selected columns of one random row per iteration, or of every
+// row once.
+void pasteResidues(benchmark::State& state, Shape shape, bool allRows)
+{
+    std::string const text = pastedText();
+    overSelection(state, shape, allRows, kPastedResidues, [&text](Alignment& alignment) {
+        Marl::Cmd::AlignPasteResidues command(alignment.getDescriptor(), text, 0, 0);
+        executeAndUndo(command, "AlignPasteResidues");
+    });
+}
+
 template <typename Function, typename... Arguments>
 benchmark::internal::Benchmark* add(std::string const& name, Shape const& shape, Function function,
                                     Arguments... arguments)
@@ -445,6 +488,13 @@ void registerGapCommands(Shape const& shape)
     add("delete_selected_gaps/single_row", shape, deleteSelectedGaps, false);
     add("delete_selected_gaps/all_rows", shape, deleteSelectedGaps, true);
     add("delete_aligned_gaps/all_rows", shape, deleteAlignedGaps);
+}
+
+void registerResidueInsertion(Shape const& shape)
+{
+    add("insert_residue/single_row", shape, typeResidue);
+    add("paste_residues/single_range", shape, pasteResidues, false);
+    add("paste_residues/every_row", shape, pasteResidues, true);
 }
 
 } // namespace
@@ -472,8 +522,11 @@ int main(int argc, char** argv)
         add("slide_sequences/10_rows", shape, slideSequences, false);
         add("slide_sequences/10_rows_push", shape, slideSequences, true);
     }
+    for (Shape const shape : {Shape{1000, 2000}, Shape{10000, 2000}, Shape{100000, 2000}})
+        registerResidueInsertion(shape);
     Shape const wide{10000, 10000};
     registerGapCommands(wide);
+    add("paste_residues/every_row", wide, pasteResidues, true)->Unit(benchmark::kMillisecond);
     add("copy_layout/yardstick", wide, copyLayout);
     add("render_all_rows/yardstick", wide, renderAllRows)->Unit(benchmark::kMillisecond);
     add("align_reverse_complement/band_all_rows", wide, alignReverseComplementBand)->Unit(benchmark::kMillisecond);

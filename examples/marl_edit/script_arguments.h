@@ -37,6 +37,8 @@ public:
     bool atEnd() const { return position_ >= words_.size(); }
     // Fails when words are left over.
     void finish();
+    // One word as it is.
+    std::string word(char const* what);
 
     [[noreturn]] void fail(std::string const& message) const;
 

@@ -28,5 +28,6 @@
 #include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/slide_block_data.h>
 #include <marl/alignment/alignment_attribute_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
 
 #endif

@@ -77,6 +77,13 @@ ContractCase contractCase(std::string const& name, int updateHint,
     return result;
 }
 
+// The case, for a class whose undo refuses until an execute has changed something.
+inline ContractCase withUndoRefusedBeforeExecute(ContractCase c)
+{
+    c.undoRefusedBeforeExecute = true;
+    return c;
+}
+
 // Names each instantiated test after its case, for readable failures.
 struct ContractCaseName {
     std::string operator()(testing::TestParamInfo<ContractCase> const& info) const { return info.param.label; }
