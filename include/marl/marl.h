@@ -23,5 +23,6 @@
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 #include <marl/util/compare_no_case.h>
+#include <marl/residues/selection_deletion_commands.h>
 
 #endif

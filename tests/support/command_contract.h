@@ -43,6 +43,8 @@ struct ContractCase {
     std::function<Marl::Command*(ContractTarget&, unsigned)> makeCommand;
     std::function<Marl::Command*(Marl::Command const&)> copyConstruct;
     std::function<void(Marl::Command&, Marl::Command const&)> copyAssign;
+    // The command holds its target alive rather than resolving the descriptor at each call.
+    bool holdsTarget = false;
 };
 
 inline std::ostream& operator<<(std::ostream& out, ContractCase const& c) { return out << c.label; }
@@ -70,6 +72,13 @@ ContractCase contractCase(std::string const& name, int updateHint,
         dynamic_cast<C&>(target) = dynamic_cast<C const&>(source);
     };
     return result;
+}
+
+// The case of a command that holds its target: the target cannot vanish under it.
+inline ContractCase holdingTarget(ContractCase c)
+{
+    c.holdsTarget = true;
+    return c;
 }
 
 // Names each instantiated test after its case, for readable failures.

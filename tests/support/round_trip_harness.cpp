@@ -511,6 +511,15 @@ std::vector<CommandClass> makeCommandClasses()
         strandClass<Cmd::Reverse>("Reverse"),
         strandClass<Cmd::Complement>("Complement"),
         strandClass<Cmd::ReverseComplement>("ReverseComplement"),
+        CommandClass{"AlignDeleteSelected", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteSelected(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"RemoveSelectedResidues", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::RemoveSelectedResidues(descriptor, Marl::Alignment::getInstance(descriptor));
+                     }},
     };
 }
 

@@ -1,0 +1,317 @@
+#include <marl/residues/selection_deletion_commands.h>
+
+#include "command/selection_restore.h"
+#include "command/update_suspension.h"
+
+#include <boost/any.hpp>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Marl {
+namespace Cmd {
+
+using detail::restoreSelection;
+using detail::UpdateSuspension;
+
+namespace {
+
+typedef std::vector<boost::shared_ptr<Alignment::Delta> > Deltas;
+
+// Removes the rows (ascending, distinct) whole and keeps the undo token(s) in deltas; the
+// model puts back each row's sequence object, gaps and selection entries, and the block list.
+void removeRows(Alignment& alignment, std::vector<unsigned> const& rows, Deltas& deltas)
+{
+    for (std::size_t i = rows.size(); i-- > 0;)
+        deltas.push_back(alignment.cut(rows[i]));
+}
+
+// Takes the rows (ascending) that are about to be removed out of the fixed blocks spanning
+// them: a block loses one row per removed row it spans, and goes when it loses all of them. The
+// model then moves the blocks below each removed row up, so every block keeps its sequences.
+void takeRowsOutOfFixedBlocks(Alignment& alignment, std::vector<unsigned> const& rows)
+{
+    std::vector<FixedBlock> blocks;
+    blocks.reserve(alignment.fixedBlocks.size());
+    for (FixedBlock block : alignment.fixedBlocks) {
+        std::size_t const spanned = std::upper_bound(rows.begin(), rows.end(), block.lastRow) -
+                                    std::lower_bound(rows.begin(), rows.end(), block.firstRow);
+        if (spanned == std::size_t(block.lastRow - block.firstRow) + 1)
+            continue;
+        block.lastRow -= static_cast<unsigned>(spanned);
+        blocks.push_back(block);
+    }
+    alignment.setFixedBlocks(blocks);
+}
+
+// Inserts the "Untitled" row into the emptied alignment: an amino-acid sequence for a protein
+// alignment, a nucleotide one otherwise. The placeholder made by an earlier execute is put back
+// when it is of the kind needed, so that commands naming it keep working after a redo.
+void insertPlaceholder(Alignment& alignment, bool protein, boost::shared_ptr<Sequence>& placeholder)
+{
+    if (placeholder == nullptr || placeholder->isProtein() != protein) {
+        if (protein)
+            placeholder = AASequence::create();
+        else
+            placeholder = NASequence::create(boost::shared_ptr<TraceData>());
+        placeholder->setName("Untitled");
+        placeholder->seqId.parseDefline(placeholder->name);
+    }
+    alignment.insertSequence(placeholder, alignment.insertionRow, true);
+}
+
+// Takes the placeholder row out again, wherever it now stands.
+void removePlaceholder(Alignment& alignment, Sequence const& placeholder)
+{
+    int const row = alignment.getIndexForDescriptor(placeholder.getDescriptor());
+    if (row >= 0)
+        alignment.erase(static_cast<unsigned>(row), 1);
+}
+
+void undoDeltas(Alignment& alignment, Deltas& deltas)
+{
+    for (std::size_t i = deltas.size(); i-- > 0;)
+        alignment.undo(*deltas[i]);
+    deltas.clear();
+}
+
+// Cuts the entries of the row from the last to the first, so that no cut moves an entry still
+// to be cut.
+void cutEntriesOfRow(Alignment& alignment, unsigned row, Deltas& deltas)
+{
+    std::vector<unsigned> indexes;
+    alignment.getSelectionIndexes(row, indexes);
+    std::vector<Selection::Entry> entries;
+    entries.reserve(indexes.size());
+    for (unsigned index : indexes)
+        entries.push_back(alignment.selection[index]);
+    for (std::size_t i = entries.size(); i-- > 0;)
+        deltas.push_back(alignment.cut(entries[i].start, entries[i].length, row));
+}
+
+// AlignDeleteSelected helpers
+
+// The row's first entry starts at column 0 and spans the row's total length. A row covered by
+// several entries does not count.
+bool firstEntryCoversRow(Alignment const& alignment, unsigned row)
+{
+    std::vector<unsigned> indexes;
+    alignment.getSelectionIndexes(row, indexes);
+    if (indexes.empty())
+        return false;
+    Selection::Entry const& first = alignment.selection[indexes.front()];
+    return first.start == 0 && first.length == alignment.getTotalLength(row);
+}
+
+// Rows removed whole: those whose sequence is excluded, and those selected whole.
+std::vector<unsigned> rowsToRemove(Alignment const& alignment)
+{
+    std::vector<unsigned> rows;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
+        if (sequence->excluded || firstEntryCoversRow(alignment, row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// Moves each block left by the length of the first entry in its rows that starts left of it,
+// when that entry ends left of the block; an entry reaching into the block leaves it in place.
+void shiftFixedBlocksForCutColumns(Alignment& alignment, Selection const& cut)
+{
+    std::vector<FixedBlock> blocks = alignment.fixedBlocks;
+    for (FixedBlock& block : blocks) {
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            Selection::Entry const& entry = cut[i];
+            if (entry.row < block.firstRow || entry.row > block.lastRow || entry.start >= block.startColumn)
+                continue;
+            if (std::uint64_t(entry.start) + entry.length <= block.startColumn) {
+                block.startColumn -= entry.length;
+                block.endColumn -= entry.length;
+            }
+            break;
+        }
+    }
+    alignment.setFixedBlocks(blocks);
+}
+
+// RemoveSelectedResidues helpers
+
+// Rows that residue editing leaves alone.
+bool isEditable(Alignment const& alignment, unsigned row)
+{
+    boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
+    return sequence != nullptr && !sequence->isConsensus() && !sequence->excluded;
+}
+
+// Every column of the row lies in some entry; true for a row of no columns. Entries of a row
+// are sorted and disjoint, so one walk over them decides it. O(log E + e_row)
+bool isFullySelected(Alignment const& alignment, unsigned row)
+{
+    std::uint64_t const total = alignment.getTotalLength(row);
+    std::vector<unsigned> indexes;
+    alignment.getSelectionIndexes(row, indexes);
+    std::uint64_t covered = 0;
+    for (unsigned index : indexes) {
+        Selection::Entry const& entry = alignment.selection[index];
+        if (covered >= total || entry.start > covered)
+            break;
+        covered = std::max(covered, std::uint64_t(entry.start) + entry.length);
+    }
+    return covered >= total;
+}
+
+// Notifies every member's sequenceChanged, last row first, with batchUpdate set, then the
+// alignment's alignmentChanged.
+void notifySequencesAndAlignment(Alignment& alignment)
+{
+    alignment.batchUpdate = true;
+    for (unsigned row = alignment.size(); row-- > 0;)
+        alignment.getSequence(row)->sequenceChanged.notify(*alignment.getSequence(row));
+    alignment.batchUpdate = false;
+    alignment.alignmentChanged.notify(alignment);
+}
+
+} // namespace
+
+// AlignDeleteSelected
+
+AlignDeleteSelected::AlignDeleteSelected(unsigned target)
+    : descriptor(target), executed(false), placeholderInserted(false)
+{
+    boost::shared_ptr<Alignment> const alignment = Alignment::getInstance(descriptor);
+    if (alignment == nullptr)
+        return;
+    savedSelection = alignment->selection;
+    savedFixedBlocks = alignment->fixedBlocks;
+}
+
+const char* AlignDeleteSelected::getName() const { return "Delete Selection"; }
+bool AlignDeleteSelected::canUndo() const { return executed; }
+bool AlignDeleteSelected::canExecute() const { return !executed; }
+Command* AlignDeleteSelected::clone() const { return new AlignDeleteSelected(descriptor); }
+
+bool AlignDeleteSelected::execute()
+{
+    if (executed)
+        return true;
+    boost::shared_ptr<Alignment> const alignment = Alignment::getInstance(descriptor);
+    if (alignment == nullptr || savedSelection.empty())
+        return false;
+    placeholderInserted = false;
+    {
+        UpdateSuspension suspension(*alignment);
+        bool const protein = alignment->getMolecule() == kMoleculeProtein;
+        savedLayout = alignment->layout;
+        restoreSelection(*alignment, savedSelection);
+
+        std::vector<unsigned> const rows = rowsToRemove(*alignment);
+        takeRowsOutOfFixedBlocks(*alignment, rows);
+        removeRows(*alignment, rows, deltas);
+
+        // The whole-row cuts dropped the entries of the removed rows and renumbered the rest.
+        Selection const remaining = alignment->selection;
+        for (std::size_t i = remaining.size(); i-- > 0;)
+            deltas.push_back(alignment->cut(remaining[i].start, remaining[i].length, remaining[i].row));
+        shiftFixedBlocksForCutColumns(*alignment, remaining);
+
+        if (alignment->empty()) {
+            insertPlaceholder(*alignment, protein, placeholder);
+            placeholderInserted = true;
+        }
+    }
+    alignment->alignmentChanged.notify(*alignment);
+    alignment->clearSelection(true, boost::any());
+    alignment->syncLengths();
+    executed = true;
+    return true;
+}
+
+bool AlignDeleteSelected::undo()
+{
+    if (!executed)
+        return true;
+    boost::shared_ptr<Alignment> const alignment = Alignment::getInstance(descriptor);
+    if (alignment == nullptr)
+        return false;
+    {
+        UpdateSuspension suspension(*alignment);
+        if (placeholderInserted)
+            removePlaceholder(*alignment, *placeholder);
+        undoDeltas(*alignment, deltas);
+        alignment->assign(savedLayout);
+        alignment->setFixedBlocks(savedFixedBlocks);
+        restoreSelection(*alignment, savedSelection);
+    }
+    alignment->alignmentChanged.notify(*alignment);
+    placeholderInserted = false;
+    executed = false;
+    return true;
+}
+
+// RemoveSelectedResidues
+
+RemoveSelectedResidues::RemoveSelectedResidues(unsigned target, boost::shared_ptr<Alignment> const& held)
+    : alignment(held), descriptor(target), placeholderInserted(false), executed(false)
+{
+}
+
+const char* RemoveSelectedResidues::getName() const { return "Remove Selected Residues"; }
+bool RemoveSelectedResidues::canUndo() const { return executed; }
+bool RemoveSelectedResidues::canExecute() const { return !executed; }
+Command* RemoveSelectedResidues::clone() const { return new RemoveSelectedResidues(descriptor, alignment); }
+
+bool RemoveSelectedResidues::execute()
+{
+    if (executed || alignment == nullptr)
+        return executed;
+    deltas.clear();
+    placeholderInserted = false;
+    bool const protein = alignment->getMolecule() == kMoleculeProtein;
+    savedFixedBlocks = alignment->fixedBlocks;
+
+    std::vector<unsigned> rows;
+    for (unsigned row = 0; row < alignment->size(); ++row)
+        if (isEditable(*alignment, row) && isFullySelected(*alignment, row))
+            rows.push_back(row);
+    if (!rows.empty()) {
+        removeRows(*alignment, rows, deltas);
+        executed = true;
+    }
+
+    if (!alignment->selection.empty())
+        for (unsigned row = alignment->size(); row-- > 0;) {
+            if (!isEditable(*alignment, row))
+                continue;
+            alignment->clearFixedBlocks();
+            executed = true;
+            cutEntriesOfRow(*alignment, row, deltas);
+        }
+
+    if (executed && alignment->empty()) {
+        insertPlaceholder(*alignment, protein, placeholder);
+        placeholderInserted = true;
+    }
+    if (executed)
+        notifySequencesAndAlignment(*alignment);
+    return executed;
+}
+
+bool RemoveSelectedResidues::undo()
+{
+    if (!executed)
+        return true;
+    if (alignment != nullptr) {
+        if (placeholderInserted)
+            removePlaceholder(*alignment, *placeholder);
+        undoDeltas(*alignment, deltas);
+        alignment->setFixedBlocks(savedFixedBlocks);
+        notifySequencesAndAlignment(*alignment);
+    }
+    placeholderInserted = false;
+    executed = false;
+    return true;
+}
+
+} // namespace Cmd
+} // namespace Marl
