@@ -5,6 +5,7 @@
 
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
@@ -114,6 +115,17 @@ EditAction parseSessionStep(ScriptArguments& arguments)
     return [](EditSession& session) { (session.*operation)(); };
 }
 
+// The command holds the alignment itself rather than naming it.
+EditAction parseRemoveSelected(ScriptArguments& arguments)
+{
+    arguments.finish();
+    return [](EditSession& session) {
+        unsigned const descriptor = session.alignmentDescriptor();
+        session.run(std::make_unique<Marl::Cmd::RemoveSelectedResidues>(descriptor,
+                                                                         Marl::Alignment::getInstance(descriptor)));
+    };
+}
+
 } // namespace
 
 std::vector<Verb> const& verbs()
@@ -146,6 +158,10 @@ std::vector<Verb> const& verbs()
         {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
         {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
         {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
+        {"delete-selection", "", "delete the selection: rows selected whole go, selected ranges are cut out",
+         parseAlignmentCommand<Marl::Cmd::AlignDeleteSelected>},
+        {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",
+         parseRemoveSelected},
     };
     return table;
 }

@@ -31,6 +31,8 @@ void removeRows(Alignment& alignment, std::vector<unsigned> const& rows, Deltas&
 // model then moves the blocks below each removed row up, so every block keeps its sequences.
 void takeRowsOutOfFixedBlocks(Alignment& alignment, std::vector<unsigned> const& rows)
 {
+    if (rows.empty())
+        return;
     std::vector<FixedBlock> blocks;
     blocks.reserve(alignment.fixedBlocks.size());
     for (FixedBlock block : alignment.fixedBlocks) {
@@ -75,41 +77,43 @@ void undoDeltas(Alignment& alignment, Deltas& deltas)
     deltas.clear();
 }
 
-// Cuts the entries of the row from the last to the first, so that no cut moves an entry still
-// to be cut.
-void cutEntriesOfRow(Alignment& alignment, unsigned row, Deltas& deltas)
+// The selection's entries of the rows keep(row) accepts, in selection order.
+template <class Keep>
+std::vector<Selection::Entry> selectedRanges(Alignment const& alignment, Keep keep)
 {
-    std::vector<unsigned> indexes;
-    alignment.getSelectionIndexes(row, indexes);
-    std::vector<Selection::Entry> entries;
-    entries.reserve(indexes.size());
-    for (unsigned index : indexes)
-        entries.push_back(alignment.selection[index]);
-    for (std::size_t i = entries.size(); i-- > 0;)
-        deltas.push_back(alignment.cut(entries[i].start, entries[i].length, row));
+    std::vector<Selection::Entry> ranges;
+    Selection const& selection = alignment.selection;
+    ranges.reserve(selection.size());
+    for (std::size_t i = 0; i < selection.size(); ++i)
+        if (keep(selection[i].row))
+            ranges.push_back(selection[i]);
+    return ranges;
+}
+
+// Cuts the ranges from the last to the first. The entries of a selection are sorted and
+// disjoint, so no cut moves a range still to be cut.
+void cutRanges(Alignment& alignment, std::vector<Selection::Entry> const& ranges, Deltas& deltas)
+{
+    for (std::size_t i = ranges.size(); i-- > 0;)
+        deltas.push_back(alignment.cut(ranges[i].start, ranges[i].length, ranges[i].row));
 }
 
 // AlignDeleteSelected helpers
 
-// The row's first entry starts at column 0 and spans the row's total length. A row covered by
-// several entries does not count.
-bool firstEntryCoversRow(Alignment const& alignment, unsigned row)
-{
-    std::vector<unsigned> indexes;
-    alignment.getSelectionIndexes(row, indexes);
-    if (indexes.empty())
-        return false;
-    Selection::Entry const& first = alignment.selection[indexes.front()];
-    return first.start == 0 && first.length == alignment.getTotalLength(row);
-}
-
-// Rows removed whole: those whose sequence is excluded, and those selected whole.
+// Rows removed whole: those whose sequence is excluded, and those whose first entry starts at
+// column 0 and spans the row's total length (a row covered by several entries is not whole).
+// O(R + E)
 std::vector<unsigned> rowsToRemove(Alignment const& alignment)
 {
+    Selection const& selection = alignment.selection;
     std::vector<unsigned> rows;
+    std::size_t first = 0;
     for (unsigned row = 0; row < alignment.size(); ++row) {
-        boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
-        if (sequence->excluded || firstEntryCoversRow(alignment, row))
+        while (first < selection.size() && selection[first].row < row)
+            ++first;
+        bool const whole = first < selection.size() && selection[first].row == row && selection[first].start == 0 &&
+                           selection[first].length == alignment.getTotalLength(row);
+        if (whole || alignment.getSequence(row)->excluded)
             rows.push_back(row);
     }
     return rows;
@@ -117,12 +121,11 @@ std::vector<unsigned> rowsToRemove(Alignment const& alignment)
 
 // Moves each block left by the length of the first entry in its rows that starts left of it,
 // when that entry ends left of the block; an entry reaching into the block leaves it in place.
-void shiftFixedBlocksForCutColumns(Alignment& alignment, Selection const& cut)
+void shiftFixedBlocksForCutColumns(Alignment& alignment, std::vector<Selection::Entry> const& cut)
 {
     std::vector<FixedBlock> blocks = alignment.fixedBlocks;
     for (FixedBlock& block : blocks) {
-        for (std::size_t i = 0; i < cut.size(); ++i) {
-            Selection::Entry const& entry = cut[i];
+        for (Selection::Entry const& entry : cut) {
             if (entry.row < block.firstRow || entry.row > block.lastRow || entry.start >= block.startColumn)
                 continue;
             if (std::uint64_t(entry.start) + entry.length <= block.startColumn) {
@@ -144,21 +147,32 @@ bool isEditable(Alignment const& alignment, unsigned row)
     return sequence != nullptr && !sequence->isConsensus() && !sequence->excluded;
 }
 
-// Every column of the row lies in some entry; true for a row of no columns. Entries of a row
-// are sorted and disjoint, so one walk over them decides it. O(log E + e_row)
-bool isFullySelected(Alignment const& alignment, unsigned row)
+// Editable rows every column of which lies in some entry; a row of no columns always counts.
+// O(R + E)
+std::vector<unsigned> fullySelectedRows(Alignment const& alignment)
 {
-    std::uint64_t const total = alignment.getTotalLength(row);
-    std::vector<unsigned> indexes;
-    alignment.getSelectionIndexes(row, indexes);
-    std::uint64_t covered = 0;
-    for (unsigned index : indexes) {
-        Selection::Entry const& entry = alignment.selection[index];
-        if (covered >= total || entry.start > covered)
-            break;
-        covered = std::max(covered, std::uint64_t(entry.start) + entry.length);
+    Selection const& selection = alignment.selection;
+    std::vector<unsigned> rows;
+    std::size_t next = 0;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        // Entries of a row ascend and are disjoint: once one starts past the covered prefix,
+        // so do all later ones.
+        std::uint64_t covered = 0;
+        for (; next < selection.size() && selection[next].row <= row; ++next)
+            if (selection[next].row == row && selection[next].start <= covered)
+                covered = std::max(covered, std::uint64_t(selection[next].start) + selection[next].length);
+        if (covered >= alignment.getTotalLength(row) && isEditable(alignment, row))
+            rows.push_back(row);
     }
-    return covered >= total;
+    return rows;
+}
+
+bool hasEditableRow(Alignment const& alignment)
+{
+    for (unsigned row = alignment.size(); row-- > 0;)
+        if (isEditable(alignment, row))
+            return true;
+    return false;
 }
 
 // Notifies every member's sequenceChanged, last row first, with batchUpdate set, then the
@@ -201,19 +215,18 @@ bool AlignDeleteSelected::execute()
     placeholderInserted = false;
     {
         UpdateSuspension suspension(*alignment);
-        bool const protein = alignment->getMolecule() == kMoleculeProtein;
         savedLayout = alignment->layout;
         restoreSelection(*alignment, savedSelection);
 
         std::vector<unsigned> const rows = rowsToRemove(*alignment);
+        bool const protein = rows.size() == alignment->size() && alignment->getMolecule() == kMoleculeProtein;
         takeRowsOutOfFixedBlocks(*alignment, rows);
         removeRows(*alignment, rows, deltas);
 
         // The whole-row cuts dropped the entries of the removed rows and renumbered the rest.
-        Selection const remaining = alignment->selection;
-        for (std::size_t i = remaining.size(); i-- > 0;)
-            deltas.push_back(alignment->cut(remaining[i].start, remaining[i].length, remaining[i].row));
-        shiftFixedBlocksForCutColumns(*alignment, remaining);
+        std::vector<Selection::Entry> const ranges = selectedRanges(*alignment, [](unsigned) { return true; });
+        cutRanges(*alignment, ranges, deltas);
+        shiftFixedBlocksForCutColumns(*alignment, ranges);
 
         if (alignment->empty()) {
             insertPlaceholder(*alignment, protein, placeholder);
@@ -267,26 +280,22 @@ bool RemoveSelectedResidues::execute()
         return executed;
     deltas.clear();
     placeholderInserted = false;
-    bool const protein = alignment->getMolecule() == kMoleculeProtein;
     savedFixedBlocks = alignment->fixedBlocks;
 
-    std::vector<unsigned> rows;
-    for (unsigned row = 0; row < alignment->size(); ++row)
-        if (isEditable(*alignment, row) && isFullySelected(*alignment, row))
-            rows.push_back(row);
+    std::vector<unsigned> const rows = fullySelectedRows(*alignment);
+    bool const protein = rows.size() == alignment->size() && alignment->getMolecule() == kMoleculeProtein;
     if (!rows.empty()) {
         removeRows(*alignment, rows, deltas);
         executed = true;
     }
 
-    if (!alignment->selection.empty())
-        for (unsigned row = alignment->size(); row-- > 0;) {
-            if (!isEditable(*alignment, row))
-                continue;
-            alignment->clearFixedBlocks();
-            executed = true;
-            cutEntriesOfRow(*alignment, row, deltas);
-        }
+    if (!alignment->selection.empty() && hasEditableRow(*alignment)) {
+        alignment->clearFixedBlocks();
+        executed = true;
+        Alignment const& target = *alignment;
+        cutRanges(*alignment, selectedRanges(target, [&target](unsigned row) { return isEditable(target, row); }),
+                  deltas);
+    }
 
     if (executed && alignment->empty()) {
         insertPlaceholder(*alignment, protein, placeholder);
