@@ -180,8 +180,10 @@ bool hasEditableRow(Alignment const& alignment)
 void notifySequencesAndAlignment(Alignment& alignment)
 {
     alignment.batchUpdate = true;
-    for (unsigned row = alignment.size(); row-- > 0;)
-        alignment.getSequence(row)->sequenceChanged.notify(*alignment.getSequence(row));
+    for (unsigned row = alignment.size(); row-- > 0;) {
+        Sequence& sequence = *alignment.getSequence(row);
+        sequence.sequenceChanged.notify(sequence);
+    }
     alignment.batchUpdate = false;
     alignment.alignmentChanged.notify(alignment);
 }

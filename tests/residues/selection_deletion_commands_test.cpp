@@ -288,16 +288,19 @@ TEST(RemoveSelectedResidues, ExecuteOfAnExecutedCommandChangesNothing)
     EXPECT_EQ(before, alignmentState(*alignment));
 }
 
+// Nothing selected, and no row of no columns: also an empty alignment gets no placeholder.
 TEST(RemoveSelectedResidues, NothingSelectedChangesNothingAndNotifiesNobody)
 {
-    AlignmentPtr const alignment = build({{"ACGT", "TT-A"}, {}, {FixedBlock{0, 1, 0, 1}}});
-    std::string const before = alignmentState(*alignment);
-    AlignmentSignals signals(*alignment);
-    RemoveSelectedResidues command(alignment->getDescriptor(), alignment);
-    EXPECT_FALSE(command.execute());
-    EXPECT_TRUE(command.canExecute());
-    EXPECT_EQ(before, alignmentState(*alignment));
-    EXPECT_EQ(0, signals.alignmentChanged());
+    for (Scene const& scene : {Scene{{"ACGT", "TT-A"}, {}, {FixedBlock{0, 1, 0, 1}}}, Scene{{}}}) {
+        AlignmentPtr const alignment = build(scene);
+        std::string const before = alignmentState(*alignment);
+        AlignmentSignals signals(*alignment);
+        RemoveSelectedResidues command(alignment->getDescriptor(), alignment);
+        EXPECT_FALSE(command.execute());
+        EXPECT_TRUE(command.canExecute());
+        EXPECT_EQ(before, alignmentState(*alignment));
+        EXPECT_EQ(0, signals.alignmentChanged());
+    }
 }
 
 TEST(RemoveSelectedResidues, NotifiesEverySequenceThenTheAlignment)
