@@ -9,6 +9,7 @@
 #include <marl/command/command.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/model/alignment.h>
+#include <marl/residues/column_strand_commands.h>
 #include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
@@ -245,6 +246,22 @@ void reverseComplement(benchmark::State& state, Shape shape)
     setShape(state, shape);
 }
 
+// A band of kSelectedColumns columns selected in every row, reverse-complemented in place.
+void alignReverseComplementBand(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    unsigned const start = shape.columns / 2;
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+    alignment.refreshSequenceSelections();
+    for (auto _ : state) {
+        Marl::Cmd::AlignReverseComplement command(alignment.getDescriptor());
+        executeAndUndo(command, "AlignReverseComplement");
+    }
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
 // The yardsticks: every row text once, and one copy of the layout.
 void renderAllRows(benchmark::State& state, Shape shape)
 {
@@ -409,6 +426,7 @@ int main(int argc, char** argv)
     registerGapCommands(wide);
     add("copy_layout/yardstick", wide, copyLayout);
     add("render_all_rows/yardstick", wide, renderAllRows)->Unit(benchmark::kMillisecond);
+    add("align_reverse_complement/band_all_rows", wide, alignReverseComplementBand)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -42,6 +42,20 @@ void EditSession::run(std::unique_ptr<Marl::Command> command)
         notice(name + ": refused");
 }
 
+void EditSession::runOnWholeRows(std::vector<unsigned> const& rows,
+                                 std::function<std::unique_ptr<Marl::Command>()> const& build)
+{
+    Marl::Selection const viewed = alignment_.selection;
+    alignment_.clearSelection(true, boost::any());
+    for (unsigned row : rows)
+        alignment_.addSelection(0, alignment_.getTotalLength(row), row, true, boost::any());
+    std::unique_ptr<Marl::Command> command = build();
+    alignment_.clearSelection(true, boost::any());
+    for (std::size_t i = 0; i < viewed.size(); ++i)
+        alignment_.addSelection(viewed[i].start, viewed[i].length, viewed[i].row, true, boost::any());
+    run(std::move(command));
+}
+
 void EditSession::undo()
 {
     if (!undoStack_.canUndo())

@@ -10,8 +10,10 @@
 #include <marl/command/command.h>
 #include <marl/model/alignment.h>
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 namespace marledit {
 
@@ -29,6 +31,9 @@ public:
 
     // Executes the command and keeps it for undo; a refusal is reported and the command dropped.
     void run(std::unique_ptr<Marl::Command> command);
+    // Builds a command that reads the selection at construction as if exactly the rows were
+    // selected whole, puts the user's selection back, and runs the command.
+    void runOnWholeRows(std::vector<unsigned> const& rows, std::function<std::unique_ptr<Marl::Command>()> const& build);
     void undo();
     void redo();
     // The selection is view state, as in an editor: changing it is not an undoable edit.

@@ -2,6 +2,9 @@
 
 #include "alignment_io.h"
 
+#include <marl/model/sequence.h>
+#include <marl/model/types.h>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -38,6 +41,23 @@ std::string ruler(std::size_t width, std::size_t indent)
     return numbers + "\n" + ticks + "\n";
 }
 
+// '/' under the residue before which each chain break of the row stands; "" when none shows.
+std::string chainBreakLine(Marl::Alignment const& alignment, unsigned row)
+{
+    Marl::Sequence const& sequence = *alignment.getSequence(row);
+    std::string const key = Marl::GetSStringFromId(0x11E0000);
+    std::string line;
+    for (auto it = sequence.findFeature(key); it != sequence.featuresEnd(); it = sequence.nextFeature(it, key)) {
+        unsigned const column = alignment.layout[row].calcIndexSeq((*it)->getStart());
+        if (column == Marl::SeqAlign::npos)
+            continue;
+        if (line.size() <= column)
+            line.resize(column + 1, ' ');
+        line[column] = '/';
+    }
+    return line;
+}
+
 char markOf(bool selected, bool fixed)
 {
     return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : ' ';
@@ -58,6 +78,7 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
     std::size_t const indent = nameWidth + 2;
     out << ruler(width, indent);
     bool anyMarks = false;
+    bool anyBreaks = false;
     for (unsigned row = 0; row < alignment.size(); ++row) {
         std::string const& text = texts[row];
         out << names[row] << std::string(indent - names[row].size(), ' ');
@@ -79,10 +100,17 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
             marks.erase(marks.find_last_not_of(' ') + 1);
             out << std::string(indent, ' ') << marks << '\n';
         }
+        std::string const breaks = chainBreakLine(alignment, row);
+        if (!breaks.empty()) {
+            anyBreaks = true;
+            out << std::string(indent, ' ') << breaks << '\n';
+        }
     }
     if (anyMarks)
         out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined)\n"
                                               : "(^ selected, = fixed block, * both)\n");
+    if (anyBreaks)
+        out << "(/ chain break before the residue above)\n";
 }
 
 } // namespace marledit

@@ -1,6 +1,7 @@
 // Draws an alignment for the log: a column ruler, then one line per row with its name and row
 // text. Selected cells and fixed blocks are shown in colour on a terminal; in plain text a marker
-// line under each row that has any marks them: '^' selected, '=' fixed block, '*' both.
+// line under each row that has any marks them: '^' selected, '=' fixed block, '*' both. A
+// further line under a row with chain breaks puts '/' under each residue a break stands before.
 #ifndef MARLEDIT_RENDERER_H
 #define MARLEDIT_RENDERER_H
 

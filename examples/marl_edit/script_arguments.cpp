@@ -47,6 +47,14 @@ unsigned ScriptArguments::row()
     return value;
 }
 
+std::vector<unsigned> ScriptArguments::rows()
+{
+    std::vector<unsigned> given;
+    while (position_ < words_.size())
+        given.push_back(row());
+    return given;
+}
+
 int ScriptArguments::length(char const* what)
 {
     unsigned const value = number(what);

@@ -21,6 +21,8 @@ public:
 
     // A row of the alignment.
     unsigned row();
+    // The rest of the line as rows of the alignment, possibly none.
+    std::vector<unsigned> rows();
     // A column, residue index or count, named in messages as what.
     unsigned number(char const* what);
     // A count that also fits a signed int, as the gap gestures take it.

@@ -3,8 +3,10 @@
 #include "edit_session.h"
 #include "script_arguments.h"
 
+#include <marl/blocks/chain_break_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
+#include <marl/residues/column_strand_commands.h>
 #include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
@@ -98,6 +100,32 @@ EditAction parseResidueRange(ScriptArguments& arguments)
     };
 }
 
+// A column strand command on the selection, or, given rows, on those rows whole.
+template <class StrandCommand>
+EditAction parseColumnStrand(ScriptArguments& arguments)
+{
+    std::vector<unsigned> const rows = arguments.rows();
+    return [rows](EditSession& session) {
+        auto const build = [&session]() -> std::unique_ptr<Marl::Command> {
+            return std::make_unique<StrandCommand>(session.alignmentDescriptor());
+        };
+        if (rows.empty())
+            session.run(build());
+        else
+            session.runOnWholeRows(rows, build);
+    };
+}
+
+EditAction parseCopyBreaks(ScriptArguments& arguments)
+{
+    unsigned const from = arguments.row();
+    unsigned const to = arguments.row();
+    arguments.finish();
+    return [from, to](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignCopyChainBreaks>(session.alignmentDescriptor(), from, to));
+    };
+}
+
 EditAction parseSelect(ScriptArguments& arguments)
 {
     unsigned const row = arguments.row();
@@ -148,16 +176,27 @@ std::vector<Verb> const& verbs()
         {"comment", "ROW TEXT", "set the sequence's comment", parseRowText<Marl::Cmd::ChangeComment, kText>},
         {"description", "ROW TEXT", "set the sequence's description",
          parseRowText<Marl::Cmd::ChangeDescription, kText>},
-        {"reverse", "ROW START LEN", "reverse residues START to START+LEN-1 (residue indexes, not columns)",
+        {"reverse-residues", "ROW START LEN", "reverse residues START to START+LEN-1 (residue indexes, not columns)",
          parseResidueRange<Marl::Cmd::Reverse>},
-        {"complement", "ROW START LEN", "complement those residues", parseResidueRange<Marl::Cmd::Complement>},
-        {"reverse-complement", "ROW START LEN", "reverse and complement those residues",
+        {"complement-residues", "ROW START LEN", "complement those residues",
+         parseResidueRange<Marl::Cmd::Complement>},
+        {"reverse-complement-residues", "ROW START LEN", "reverse and complement those residues",
          parseResidueRange<Marl::Cmd::ReverseComplement>},
         {"select", "ROW START LEN", "add columns START to START+LEN-1 of the row to the selection", parseSelect},
         {"clear-selection", "", "clear the selection", parseSessionStep<&EditSession::clearSelection>},
         {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
         {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
         {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
+        {"reverse", "[ROW]...",
+         "reverse the selected residues of nucleotide rows (no selection, or ROWs given: whole rows)",
+         parseColumnStrand<Marl::Cmd::AlignReverse>},
+        {"complement", "[ROW]...", "complement them likewise", parseColumnStrand<Marl::Cmd::AlignComplement>},
+        {"reverse-complement", "[ROW]...", "reverse and complement them likewise",
+         parseColumnStrand<Marl::Cmd::AlignReverseComplement>},
+        {"copy-breaks", "FROM TO", "copy row FROM's chain breaks onto row TO's residues in the same columns",
+         parseCopyBreaks},
+        {"delete-breaks", "", "delete the chain breaks before the selected residues of protein rows",
+         parseAlignmentCommand<Marl::Cmd::AlignDeleteChainBreaks>},
         {"delete-selection", "", "delete the selection: rows selected whole go, selected ranges are cut out",
          parseAlignmentCommand<Marl::Cmd::AlignDeleteSelected>},
         {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",

@@ -23,6 +23,8 @@
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 #include <marl/util/compare_no_case.h>
+#include <marl/residues/column_strand_commands.h>
+#include <marl/blocks/chain_break_commands.h>
 #include <marl/residues/selection_deletion_commands.h>
 
 #endif

@@ -153,11 +153,34 @@ TEST_F(MarlEditProgram, ReportsRefusalsAndEmptyUndoWithoutStopping)
 TEST_F(MarlEditProgram, EditsSequenceRecordsOfRows)
 {
     write("in.fa", ">s1\nAAC-GTT\n>s2\nACGT---\n");
-    Result const result = run({"-q", "-o", "out.fa", "-e", "reverse-complement 0 0 3", "-e", "complement 1 1 2",
-                               "-e", "reverse 1 0 4", "-e", "undo", "-e", "rename 1 new  name", "in.fa"});
+    Result const result = run({"-q", "-o", "out.fa", "-e", "reverse-complement-residues 0 0 3", "-e",
+                               "complement-residues 1 1 2", "-e", "reverse-residues 1 0 4", "-e", "undo", "-e",
+                               "rename 1 new  name", "in.fa"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "") << "with -o the result goes to the file only";
     EXPECT_EQ(contentsOf(file("out.fa")), ">s1\nGTT-GTT\n>new_name\nAGCT---\n");
+}
+
+TEST_F(MarlEditProgram, ReversesAndComplementsTheSelectionOrWholeRows)
+{
+    write("in.fa", ">s1\nAAC-GT\n>s2\nACGT--\n>s3\nTTGCA-\n");
+    // Rows given override the selection for that edit only: the later reverse acts on it again.
+    Result const result = run({"-q", "-e", "select 0 0 3", "-e", "reverse-complement", "-e", "clear-selection", "-e",
+                               "select 0 4 2", "-e", "complement 1 2", "-e", "reverse", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, ">s1\nGTT-TG\n>s2\nTGCA--\n>s3\nAACGT-\n");
+}
+
+TEST_F(MarlEditProgram, CopiesAndDeletesChainBreaks)
+{
+    write("in.fa", ">p1\nMKV-LA\n>p2\nM-KVLA\n");
+    Result const result = run({"-e", "copy-breaks 0 1", "-e", "select 0 0 6", "-e", "delete-breaks", "-e", "undo",
+                               "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(labelsOf(result.out), (std::vector<std::string>{"Copy Chain Breaks", "Select", "Delete Chain Breaks",
+                                                              "Undo Delete Chain Breaks"}));
 }
 
 TEST_F(MarlEditProgram, WritesAlignedFastaBackUnchanged)

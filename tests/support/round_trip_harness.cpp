@@ -394,6 +394,14 @@ CommandClass strandClass(char const* name)
     }};
 }
 
+template <class C>
+CommandClass columnStrandClass(char const* name)
+{
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        return new C(alignmentTarget(world, choices, arguments));
+    }};
+}
+
 std::vector<CommandClass> makeCommandClasses()
 {
     // Undo of the two selection-gap commands puts back the layout and the selection; they keep
@@ -511,6 +519,21 @@ std::vector<CommandClass> makeCommandClasses()
         strandClass<Cmd::Reverse>("Reverse"),
         strandClass<Cmd::Complement>("Complement"),
         strandClass<Cmd::ReverseComplement>("ReverseComplement"),
+        columnStrandClass<Cmd::AlignReverse>("AlignReverse"),
+        columnStrandClass<Cmd::AlignComplement>("AlignComplement"),
+        columnStrandClass<Cmd::AlignReverseComplement>("AlignReverseComplement"),
+        CommandClass{"AlignCopyChainBreaks", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         unsigned const source = coordinate(choices, world.alignment->size());
+                         unsigned const target = coordinate(choices, world.alignment->size());
+                         arguments << " from row " << source << " to row " << target;
+                         return new Cmd::AlignCopyChainBreaks(descriptor, source, target);
+                     }},
+        CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteChainBreaks(alignmentTarget(world, choices, arguments));
+                     }},
         CommandClass{"AlignDeleteSelected", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteSelected(alignmentTarget(world, choices, arguments));
@@ -582,6 +605,27 @@ WorldState foldingTAndU(WorldState state)
     return state;
 }
 
+// Chain breaks, now and then out of sorted order or past the residues, on some members, and
+// now and then a protein row whose breaks come from a linked structure.
+void giveSomeChainBreaks(Choices& choices, Marl::Alignment& alignment)
+{
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        if (!choices.oneIn(2))
+            continue;
+        for (unsigned count = choices.below(4), i = 0; i < count; ++i) {
+            FeaturePtr const feature = boost::make_shared<Feature>("chain_break");
+            unsigned const index = choices.below(sequence->size() + 2);
+            Marl::Location location(index, index, std::string());
+            location[0].between = !choices.oneIn(4);
+            feature->setLocation(location);
+            sequence->addFeature(feature, !choices.oneIn(5));
+        }
+        if (Marl::AASequence* protein = dynamic_cast<Marl::AASequence*>(sequence.get()))
+            protein->structureId = choices.oneIn(5) ? 1 : 0;
+    }
+}
+
 struct SessionEntry {
     PlannedCommand* planned;
     Snapshot before;
@@ -618,6 +662,7 @@ World makeWorld(Choices& choices)
     for (unsigned count = choices.below(3), i = 0; i < count; ++i)
         blocks.push_back(randomBlock(choices, alignment.size(), width));
     alignment.addFixedBlocks(blocks, false);
+    giveSomeChainBreaks(choices, alignment);
     world.record = makeRecord(choices);
     return world;
 }
@@ -630,6 +675,17 @@ std::string describeWorld(World const& world)
         boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
         out << "  row " << row << ' ' << kindName(*sequence) << (sequence->excluded ? " excluded" : "")
             << (sequence->isConsensus() ? " consensus" : "") << ": " << compactRowText(alignment, row) << '\n';
+    }
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        if (sequence->features().empty())
+            continue;
+        Marl::AASequence const* protein = dynamic_cast<Marl::AASequence const*>(sequence.get());
+        out << "  row " << row << (protein && protein->structureId ? " (linked structure)" : "") << " features:";
+        for (FeaturePtr const& feature : sequence->features())
+            out << ' ' << feature->getKey() << ' ' << feature->getStart() << ".." << feature->getEnd()
+                << (!feature->getLocation().empty() && feature->getLocation()[0].between ? "^" : "");
+        out << '\n';
     }
     out << "  selection " << selectionText(alignment.selection) << "\n  blocks " << fixedBlockText(alignment.fixedBlocks)
         << "\n  record (" << kindName(*world.record) << ") " << sequenceState(*world.record, Identity::kContents) << '\n';
