@@ -5,6 +5,7 @@
 // Names are command/mode/shape; tools/bench_ratios.py reports how each grows with the rows.
 #include "bench_support.h"
 
+#include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/command/command.h>
 #include <marl/gaps/gap_commands.h>
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/any.hpp>
+#include <boost/make_shared.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -321,6 +323,70 @@ void undoStackRetained(benchmark::State& state, Shape shape)
     state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(generatedShape.footprintBytes);
 }
 
+// Ten rows from the middle of the alignment, each given three more gap columns at column, so that
+// a block starting right after them, or the rows themselves when column is 0, can slide 3 left.
+// The layout is put back when the benchmark ends.
+class SlideRoom {
+public:
+    SlideRoom(Alignment& alignment, unsigned column) : alignment_(alignment), original_(alignment.layout)
+    {
+        for (unsigned row = alignment.size() / 2; rows_.size() < 10; ++row) {
+            rows_.push_back(row);
+            alignment.insertGap(static_cast<SeqAlign const&>(alignment.layout)[row].calcIndexAlign(column), 3, row);
+        }
+        alignment.syncLengths();
+    }
+    SlideRoom(SlideRoom const&) = delete;
+    SlideRoom& operator=(SlideRoom const&) = delete;
+    ~SlideRoom() { alignment_.assign(original_); }
+    std::vector<unsigned> const& rows() const { return rows_; }
+
+private:
+    Alignment& alignment_;
+    SeqAlign const original_;
+    std::vector<unsigned> rows_;
+};
+
+// Slides 20 columns of ten rows left: by the three gap columns beside them, or, with a push, from
+// column 3 by six, so that the block reaches column 0 and every other row moves right by three.
+void slideBlock(benchmark::State& state, Shape shape, bool push)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    unsigned const column = push ? 0 : shape.columns / 2;
+    SlideRoom const room(alignment, column);
+    Marl::SlideBlockData data;
+    data.rows = room.rows();
+    data.startColumn = column + 3;
+    data.endColumn = column + 22;
+    data.distance = push ? 6 : 3;
+    data.movingLeft = true;
+    for (auto _ : state) {
+        Marl::Cmd::AlignSlideBlock command(alignment.getDescriptor(), boost::make_shared<Marl::SlideBlockData>(data));
+        executeAndUndo(command, "AlignSlideBlock");
+    }
+    setShape(state, shape);
+}
+
+// Slides ten rows left: by three of their leading gaps, or, with a push, by three more than the
+// fewest they have, so that every other row moves right by three.
+void slideSequences(benchmark::State& state, Shape shape, bool push)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    SlideRoom const room(alignment, 0);
+    Marl::SlideBlockData data;
+    data.rows = room.rows();
+    unsigned lead = SeqAlign::npos;
+    for (unsigned row : data.rows)
+        lead = std::min(lead, static_cast<SeqAlign const&>(alignment.layout)[row].getLeadingGaps());
+    data.distance = push ? lead + 3 : 3;
+    data.movingLeft = true;
+    for (auto _ : state) {
+        Marl::Cmd::AlignSlideSequences command(alignment.getDescriptor(), data);
+        executeAndUndo(command, "AlignSlideSequences");
+    }
+    setShape(state, shape);
+}
+
 // What the selection deletion commands delete: kSelectedColumns columns of one random row
 // (chosen anew each iteration), the same columns of every row, or every tenth row whole.
 enum class DeletedSelection { kOneRange, kBand, kTenthOfRowsWhole };
@@ -421,6 +487,10 @@ int main(int argc, char** argv)
                                          undoStackRetained, shape)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
+        add("slide_block/10_rows", shape, slideBlock, false);
+        add("slide_block/10_rows_push", shape, slideBlock, true);
+        add("slide_sequences/10_rows", shape, slideSequences, false);
+        add("slide_sequences/10_rows_push", shape, slideSequences, true);
     }
     Shape const wide{10000, 10000};
     registerGapCommands(wide);

@@ -25,7 +25,7 @@ unsigned EditSession::sequenceDescriptor(unsigned row) const
 void EditSession::showChange(std::string const& label)
 {
     log_ << label << '\n';
-    renderAlignment(log_, alignment_, style_);
+    renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 void EditSession::notice(std::string const& message)
@@ -53,6 +53,12 @@ void EditSession::runOnWholeRows(std::vector<unsigned> const& rows,
     alignment_.clearSelection(true, boost::any());
     for (std::size_t i = 0; i < viewed.size(); ++i)
         alignment_.addSelection(viewed[i].start, viewed[i].length, viewed[i].row, true, boost::any());
+    run(std::move(command));
+}
+
+void EditSession::runSlide(std::unique_ptr<Marl::Command> command, boost::shared_ptr<Marl::SlideBlockData> record)
+{
+    slidBlock_ = std::move(record);
     run(std::move(command));
 }
 
@@ -92,7 +98,7 @@ void EditSession::clearSelection()
 
 void EditSession::print()
 {
-    renderAlignment(log_, alignment_, style_);
+    renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 } // namespace marledit

@@ -63,9 +63,16 @@ char markOf(bool selected, bool fixed)
     return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : ' ';
 }
 
+bool inSlidBlock(Marl::SlideBlockData const* block, unsigned row, unsigned column)
+{
+    return block != nullptr && column >= block->startColumn && column <= block->endColumn &&
+           std::find(block->rows.begin(), block->rows.end(), row) != block->rows.end();
+}
+
 } // namespace
 
-void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style)
+void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style,
+                     Marl::SlideBlockData const* slidBlock)
 {
     std::vector<std::string> names, texts;
     std::size_t nameWidth = 4, width = 0;
@@ -77,7 +84,7 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
     }
     std::size_t const indent = nameWidth + 2;
     out << ruler(width, indent);
-    bool anyMarks = false;
+    bool anyMarks = false, anySlid = false;
     bool anyBreaks = false;
     for (unsigned row = 0; row < alignment.size(); ++row) {
         std::string const& text = texts[row];
@@ -86,13 +93,15 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
         for (unsigned column = 0; column < text.size(); ++column) {
             bool const selected = alignment.isSelected(column, 1, row);
             bool const fixed = alignment.isInFixedBlock(row, column);
-            anyMarks = anyMarks || selected || fixed;
+            bool const slid = inSlidBlock(slidBlock, row, column);
+            anyMarks = anyMarks || selected || fixed || slid;
+            anySlid = anySlid || slid;
             if (style == RenderStyle::kColour) {
                 out << residueColour(text[column]) << (selected ? "\033[7m" : "") << (fixed ? "\033[4m" : "")
-                    << text[column] << kReset;
+                    << (slid ? "\033[1m" : "") << text[column] << kReset;
             } else {
                 out << text[column];
-                marks += markOf(selected, fixed);
+                marks += slid ? '#' : markOf(selected, fixed);
             }
         }
         out << '\n';
@@ -107,8 +116,9 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
         }
     }
     if (anyMarks)
-        out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined)\n"
-                                              : "(^ selected, = fixed block, * both)\n");
+        out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined"
+                                              : "(^ selected, = fixed block, * both")
+            << (!anySlid ? "" : style == RenderStyle::kColour ? ", slid block in bold" : ", # slid block") << ")\n";
     if (anyBreaks)
         out << "(/ chain break before the residue above)\n";
 }

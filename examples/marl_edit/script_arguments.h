@@ -21,7 +21,7 @@ public:
 
     // A row of the alignment.
     unsigned row();
-    // The rest of the line as rows of the alignment, possibly none.
+    // Rows of the alignment as one word, separated by commas: "0,2,3".
     std::vector<unsigned> rows();
     // A column, residue index or count, named in messages as what.
     unsigned number(char const* what);
@@ -33,6 +33,8 @@ public:
     std::string text(char const* what);
     // The rest of the line as optional words, each one of allowed and given at most once.
     std::set<std::string> options(std::initializer_list<char const*> allowed);
+    // True when every word has been read.
+    bool atEnd() const { return position_ >= words_.size(); }
     // Fails when words are left over.
     void finish();
 
@@ -40,6 +42,7 @@ public:
 
 private:
     std::string const& next(char const* what);
+    unsigned checkedRow(unsigned value) const;
 
     ScriptLine const& line_;
     Verb const& verb_;

@@ -4,12 +4,15 @@
 #include "script_arguments.h"
 
 #include <marl/blocks/chain_break_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/residues/column_strand_commands.h>
 #include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
+
+#include <boost/make_shared.hpp>
 
 #include <memory>
 
@@ -104,7 +107,8 @@ EditAction parseResidueRange(ScriptArguments& arguments)
 template <class StrandCommand>
 EditAction parseColumnStrand(ScriptArguments& arguments)
 {
-    std::vector<unsigned> const rows = arguments.rows();
+    std::vector<unsigned> const rows = arguments.atEnd() ? std::vector<unsigned>() : arguments.rows();
+    arguments.finish();
     return [rows](EditSession& session) {
         auto const build = [&session]() -> std::unique_ptr<Marl::Command> {
             return std::make_unique<StrandCommand>(session.alignmentDescriptor());
@@ -141,6 +145,40 @@ EditAction parseSessionStep(ScriptArguments& arguments)
 {
     arguments.finish();
     return [](EditSession& session) { (session.*operation)(); };
+}
+
+Marl::SlideBlockData parseSlide(ScriptArguments& arguments, bool block)
+{
+    Marl::SlideBlockData slide;
+    slide.rows = arguments.rows();
+    if (block) {
+        slide.startColumn = arguments.number("START");
+        slide.endColumn = arguments.number("END");
+    }
+    slide.distance = arguments.number("DISTANCE");
+    slide.movingLeft = arguments.choice("DIRECTION", {"left", "right"}) == "left";
+    arguments.finish();
+    if (slide.startColumn > slide.endColumn)
+        arguments.fail("START " + std::to_string(slide.startColumn) + " is past END " + std::to_string(slide.endColumn));
+    return slide;
+}
+
+// The host shares the record with the command, so its view follows the block.
+EditAction parseSlideBlock(ScriptArguments& arguments)
+{
+    Marl::SlideBlockData const slide = parseSlide(arguments, true);
+    return [slide](EditSession& session) {
+        boost::shared_ptr<Marl::SlideBlockData> const record = boost::make_shared<Marl::SlideBlockData>(slide);
+        session.runSlide(std::make_unique<Marl::Cmd::AlignSlideBlock>(session.alignmentDescriptor(), record), record);
+    };
+}
+
+EditAction parseSlideRows(ScriptArguments& arguments)
+{
+    Marl::SlideBlockData const slide = parseSlide(arguments, false);
+    return [slide](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignSlideSequences>(session.alignmentDescriptor(), slide));
+    };
 }
 
 // The command holds the alignment itself rather than naming it.
@@ -187,16 +225,22 @@ std::vector<Verb> const& verbs()
         {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
         {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
         {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
-        {"reverse", "[ROW]...",
-         "reverse the selected residues of nucleotide rows (no selection, or ROWs given: whole rows)",
+        {"reverse", "[ROWS]",
+         "reverse the selected residues of nucleotide rows (no selection, or ROWS such as 0,2 given: whole rows)",
          parseColumnStrand<Marl::Cmd::AlignReverse>},
-        {"complement", "[ROW]...", "complement them likewise", parseColumnStrand<Marl::Cmd::AlignComplement>},
-        {"reverse-complement", "[ROW]...", "reverse and complement them likewise",
+        {"complement", "[ROWS]", "complement them likewise", parseColumnStrand<Marl::Cmd::AlignComplement>},
+        {"reverse-complement", "[ROWS]", "reverse and complement them likewise",
          parseColumnStrand<Marl::Cmd::AlignReverseComplement>},
         {"copy-breaks", "FROM TO", "copy row FROM's chain breaks onto row TO's residues in the same columns",
          parseCopyBreaks},
         {"delete-breaks", "", "delete the chain breaks before the selected residues of protein rows",
          parseAlignmentCommand<Marl::Cmd::AlignDeleteChainBreaks>},
+        {"slide-block", "ROWS START END DISTANCE left|right",
+         "slide columns START-END of ROWS (e.g. 0,2) through the gaps beside them, up to DISTANCE columns",
+         parseSlideBlock},
+        {"slide-rows", "ROWS DISTANCE left|right",
+         "slide whole rows by DISTANCE columns (left past their leading gaps, the other rows move right)",
+         parseSlideRows},
         {"delete-selection", "", "delete the selection: rows selected whole go, selected ranges are cut out",
          parseAlignmentCommand<Marl::Cmd::AlignDeleteSelected>},
         {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",

@@ -25,6 +25,8 @@
 #include <marl/util/compare_no_case.h>
 #include <marl/residues/column_strand_commands.h>
 #include <marl/blocks/chain_break_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
+#include <marl/blocks/slide_block_data.h>
 #include <marl/residues/selection_deletion_commands.h>
 
 #endif

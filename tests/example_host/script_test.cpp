@@ -63,7 +63,7 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         {"rename 1", "edits.txt:1: rename: missing NAME (usage: rename ROW NAME)"},
         {"comment 1 # nothing", "edits.txt:1: comment: missing TEXT (usage: comment ROW TEXT)"},
         {"reverse-complement-residues 0 1 2 3", "edits.txt:1: reverse-complement-residues: unexpected '3' (usage: reverse-complement-residues ROW START LEN)"},
-        {"reverse-complement 0 3", "edits.txt:1: reverse-complement: row 3 is out of range (the alignment has 3 rows, 0 to 2)"},
+        {"reverse-complement 0,3", "edits.txt:1: reverse-complement: row 3 is out of range (the alignment has 3 rows, 0 to 2)"},
         {"copy-breaks 0", "edits.txt:1: copy-breaks: missing ROW (usage: copy-breaks FROM TO)"},
         {"delete-breaks 1", "edits.txt:1: delete-breaks: unexpected '1' (usage: delete-breaks)"},
         {"select 0 1", "edits.txt:1: select: missing LEN (usage: select ROW START LEN)"},

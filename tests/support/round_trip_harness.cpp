@@ -402,6 +402,27 @@ CommandClass columnStrandClass(char const* name)
     }};
 }
 
+// A slide of 0 to 3 rows (now and then repeated or outside the alignment), a block of a few
+// columns or of random bounds, and a distance that is mostly small, sometimes 0 or huge.
+Marl::SlideBlockData slideArgument(World& world, Choices& choices, std::ostream& arguments)
+{
+    unsigned const width = world.alignment->layout.getMaxTotalLength();
+    Marl::SlideBlockData data;
+    for (unsigned count = choices.below(4), i = 0; i < count; ++i)
+        data.rows.push_back(!data.rows.empty() && choices.oneIn(6) ? data.rows.back()
+                                                                   : coordinate(choices, world.alignment->size()));
+    data.startColumn = coordinate(choices, width);
+    data.endColumn = choices.oneIn(8) ? coordinate(choices, width) : data.startColumn + choices.below(4);
+    data.distance = choices.oneIn(8) ? (choices.oneIn(2) ? 0u : edgeValue(choices)) : 1 + choices.below(6);
+    data.movingLeft = choices.oneIn(2);
+    arguments << " rows";
+    for (unsigned row : data.rows)
+        arguments << ' ' << row;
+    arguments << " columns " << data.startColumn << '-' << data.endColumn << " distance " << data.distance
+              << (data.movingLeft ? " left" : " right");
+    return data;
+}
+
 std::vector<CommandClass> makeCommandClasses()
 {
     // Undo of the two selection-gap commands puts back the layout and the selection; they keep
@@ -533,6 +554,21 @@ std::vector<CommandClass> makeCommandClasses()
         CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteChainBreaks(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"AlignSlideBlock", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         if (choices.oneIn(10)) {
+                             arguments << " null record";
+                             return new Cmd::AlignSlideBlock(descriptor, boost::shared_ptr<Marl::SlideBlockData>());
+                         }
+                         return new Cmd::AlignSlideBlock(
+                             descriptor, boost::make_shared<Marl::SlideBlockData>(slideArgument(world, choices, arguments)));
+                     }},
+        CommandClass{"AlignSlideSequences", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::AlignSlideSequences(descriptor, slideArgument(world, choices, arguments));
                      }},
         CommandClass{"AlignDeleteSelected", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
