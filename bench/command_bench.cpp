@@ -500,10 +500,6 @@ void registerSelectionDeletion(Shape const& shape)
     };
     for (Mode const mode : {Mode{"one_range", DeletedSelection::kOneRange}, Mode{"band_of_every_row", DeletedSelection::kBand},
                             Mode{"tenth_of_rows_whole", DeletedSelection::kTenthOfRowsWhole}}) {
-        // Undoing a column cut finds its row by a scan over the rows, so the band's undo is
-        // O(R·E): over ten minutes at 10^5 rows.
-        if (mode.selection == DeletedSelection::kBand && shape.rows == 100000)
-            continue;
         add(std::string("delete_selected/") + mode.name, shape, selectionDeletion, DeletionCommand::kDeleteSelected,
             mode.selection);
         add(std::string("remove_selected_residues/") + mode.name, shape, selectionDeletion,

@@ -18,12 +18,12 @@ namespace {
 
 typedef std::vector<boost::shared_ptr<Alignment::Delta> > Deltas;
 
-// Removes the rows (ascending, distinct) whole and keeps the undo token(s) in deltas; the
-// model puts back each row's sequence object, gaps and selection entries, and the block list.
+// Removes the rows whole in one pass and keeps its undo token in deltas; the token puts back
+// each row's sequence object, gaps and selection entries, and the block list. O(R + E + B + k)
 void removeRows(Alignment& alignment, std::vector<unsigned> const& rows, Deltas& deltas)
 {
-    for (std::size_t i = rows.size(); i-- > 0;)
-        deltas.push_back(alignment.cut(rows[i]));
+    if (!rows.empty())
+        deltas.push_back(alignment.cut(rows));
 }
 
 // Takes the rows (ascending) that are about to be removed out of the fixed blocks spanning
