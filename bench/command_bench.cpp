@@ -524,10 +524,6 @@ int main(int argc, char** argv)
             add("change_molecule/all_rows", shape, changeMolecule)->Unit(benchmark::kMillisecond);
             add("copy_attributes/all_rows", shape, copyAttributes)->Unit(benchmark::kMillisecond);
         }
-    alignment.clearSelection(true, boost::any());
-    setShape(state, shape);
-}
-
         registerSelectionDeletion(shape);
         if (shape.rows == 100000)
             benchmark::RegisterBenchmark(("undo_stack_1000_add_gaps/retained/" + shape.name()).c_str(),
