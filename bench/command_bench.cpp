@@ -13,6 +13,7 @@
 #include <marl/model/alignment.h>
 #include <marl/residues/column_strand_commands.h>
 #include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
@@ -468,6 +469,50 @@ void pasteResidues(benchmark::State& state, Shape shape, bool allRows)
     });
 }
 
+// What the selection deletion commands delete: kSelectedColumns columns of one random row
+// (chosen anew each iteration), the same columns of every row, or every tenth row whole.
+enum class DeletedSelection { kOneRange, kBand, kTenthOfRowsWhole };
+
+enum class DeletionCommand { kDeleteSelected, kRemoveSelectedResidues };
+
+void selectionDeletion(benchmark::State& state, Shape shape, DeletionCommand which, DeletedSelection selection)
+{
+    boost::shared_ptr<Alignment> const& held = generated(shape).alignment;
+    Alignment& alignment = *held;
+    unsigned const descriptor = alignment.getDescriptor();
+    unsigned const start = shape.columns / 2;
+    alignment.clearSelection(true, boost::any());
+    if (selection != DeletedSelection::kOneRange) {
+        for (unsigned row = 0; row < alignment.size(); ++row)
+            if (selection == DeletedSelection::kBand)
+                alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+            else if (row % 10 == 0)
+                alignment.addSelection(0, alignment.getTotalLength(row), row, false, boost::any());
+        alignment.refreshSequenceSelections();
+    }
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (selection == DeletedSelection::kOneRange) {
+            state.PauseTiming();
+            alignment.clearSelection(true, boost::any());
+            alignment.addSelection(start, kSelectedColumns, cells[next++ & 1023].row, true, boost::any());
+            state.ResumeTiming();
+        }
+        if (which == DeletionCommand::kDeleteSelected) {
+            Marl::Cmd::AlignDeleteSelected command(descriptor);
+            executeAndUndo(command, "AlignDeleteSelected");
+        } else {
+            Marl::Cmd::RemoveSelectedResidues command(descriptor, held);
+            executeAndUndo(command, "RemoveSelectedResidues");
+        }
+    }
+    if (alignment.size() != shape.rows || alignment.layout.getMaxTotalLength() != shape.columns)
+        fail("a selection deletion did not give the rows back on undo");
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
 template <typename Function, typename... Arguments>
 benchmark::internal::Benchmark* add(std::string const& name, Shape const& shape, Function function,
                                     Arguments... arguments)
@@ -497,6 +542,23 @@ void registerResidueInsertion(Shape const& shape)
     add("paste_residues/every_row", shape, pasteResidues, true);
 }
 
+void registerSelectionDeletion(Shape const& shape)
+{
+    struct Mode {
+        char const* name;
+        DeletedSelection selection;
+    };
+    for (Mode const mode : {Mode{"one_range", DeletedSelection::kOneRange}, Mode{"band_of_every_row", DeletedSelection::kBand},
+                            Mode{"tenth_of_rows_whole", DeletedSelection::kTenthOfRowsWhole}}) {
+        add(std::string("delete_selected/") + mode.name, shape, selectionDeletion, DeletionCommand::kDeleteSelected,
+            mode.selection);
+        add(std::string("remove_selected_residues/") + mode.name, shape, selectionDeletion,
+            DeletionCommand::kRemoveSelectedResidues, mode.selection);
+    }
+    if (shape.rows == 100000)
+        add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -512,6 +574,7 @@ int main(int argc, char** argv)
             add("change_molecule/all_rows", shape, changeMolecule)->Unit(benchmark::kMillisecond);
             add("copy_attributes/all_rows", shape, copyAttributes)->Unit(benchmark::kMillisecond);
         }
+        registerSelectionDeletion(shape);
         if (shape.rows == 100000)
             benchmark::RegisterBenchmark(("undo_stack_1000_add_gaps/retained/" + shape.name()).c_str(),
                                          undoStackRetained, shape)

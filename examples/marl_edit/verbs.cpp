@@ -12,6 +12,7 @@
 #include <marl/gaps/gap_commands.h>
 #include <marl/residues/column_strand_commands.h>
 #include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
@@ -248,6 +249,17 @@ EditAction parseSlideRows(ScriptArguments& arguments)
     };
 }
 
+// The command holds the alignment itself rather than naming it.
+EditAction parseRemoveSelected(ScriptArguments& arguments)
+{
+    arguments.finish();
+    return [](EditSession& session) {
+        unsigned const descriptor = session.alignmentDescriptor();
+        session.run(std::make_unique<Marl::Cmd::RemoveSelectedResidues>(descriptor,
+                                                                         Marl::Alignment::getInstance(descriptor)));
+    };
+}
+
 } // namespace
 
 std::vector<Verb> const& verbs()
@@ -307,6 +319,10 @@ std::vector<Verb> const& verbs()
         {"paste", "TEXT [ROW COLUMN]",
          "paste TEXT over every selected range, or at ROW COLUMN when nothing is selected ('/' marks a chain break)",
          parsePaste},
+        {"delete-selection", "", "delete the selection: rows selected whole go, selected ranges are cut out",
+         parseAlignmentCommand<Marl::Cmd::AlignDeleteSelected>},
+        {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",
+         parseRemoveSelected},
     };
     return table;
 }

@@ -29,5 +29,6 @@
 #include <marl/blocks/slide_block_data.h>
 #include <marl/alignment/alignment_attribute_commands.h>
 #include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 
 #endif

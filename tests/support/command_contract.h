@@ -48,6 +48,8 @@ struct ContractCase {
     std::function<void(Marl::Command&, Marl::Command const&)> copyAssign;
     // The class refuses undo until an execute has saved something, also on a clone.
     bool undoRefusedBeforeExecute = false;
+    // The command holds its target alive rather than resolving the descriptor at each call.
+    bool holdsTarget = false;
 };
 
 inline std::ostream& operator<<(std::ostream& out, ContractCase const& c) { return out << c.label; }
@@ -81,6 +83,13 @@ ContractCase contractCase(std::string const& name, int updateHint,
 inline ContractCase withUndoRefusedBeforeExecute(ContractCase c)
 {
     c.undoRefusedBeforeExecute = true;
+    return c;
+}
+
+// The case of a command that holds its target: the target cannot vanish under it.
+inline ContractCase holdingTarget(ContractCase c)
+{
+    c.holdsTarget = true;
     return c;
 }
 

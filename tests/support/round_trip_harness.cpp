@@ -663,6 +663,15 @@ std::vector<CommandClass> makeCommandClasses()
                          return new Cmd::AlignPasteResidues(descriptor, text, column, row);
                      },
                      true},
+        CommandClass{"AlignDeleteSelected", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteSelected(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"RemoveSelectedResidues", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::RemoveSelectedResidues(descriptor, Marl::Alignment::getInstance(descriptor));
+                     }},
     };
 }
 
