@@ -13,20 +13,22 @@
 namespace Marl {
 namespace detail {
 
-// gapsBefore is the number of gaps in the runs before this one, so the run starts at column
-// pos + gapsBefore.
+// len gaps in front of residue pos.
 struct GapRun {
-    unsigned pos, len, gapsBefore;
-    bool operator==(GapRun const& other) const
-    {
-        return pos == other.pos && len == other.len && gapsBefore == other.gapsBefore;
-    }
+    unsigned pos, len;
+    bool operator==(GapRun const& other) const { return pos == other.pos && len == other.len; }
 };
 
+// The runs, and apart from them the column each run starts at (pos plus the gaps of the runs
+// before it): column searches read a dense array of starts, and an edit shifts the starts after
+// it in one contiguous pass the compiler vectorises.
 struct SegData {
     unsigned residues = 0;
     unsigned gaps = 0;
     std::vector<GapRun> runs;
+    std::vector<unsigned> starts;   // parallel to runs
+    // The gaps of the runs before run i.
+    unsigned gapsBefore(std::size_t i) const { return starts[i] - runs[i].pos; }
 };
 
 struct LayoutChunk {
