@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,14 +22,21 @@ struct GapRun {
 
 // The runs, and apart from them the column each run starts at (pos plus the gaps of the runs
 // before it): column searches read a dense array of starts, and an edit shifts the starts after
-// it in one contiguous pass the compiler vectorises.
+// it in one contiguous pass the compiler vectorises. The summaries hold the start and the pos of
+// every kSummaryStep-th run, so a search scans a summary for its block of runs and then that
+// block, two short stretches compared at once, instead of following a chain of dependent probes.
 struct SegData {
+    static const std::size_t kSummaryStep = 16;
     unsigned residues = 0;
     unsigned gaps = 0;
     std::vector<GapRun> runs;
-    std::vector<unsigned> starts;   // parallel to runs
+    std::vector<unsigned> starts;         // parallel to runs
+    std::vector<unsigned> startSummary;   // starts[k * kSummaryStep]
+    std::vector<unsigned> posSummary;     // runs[k * kSummaryStep].pos
     // The gaps of the runs before run i.
     unsigned gapsBefore(std::size_t i) const { return starts[i] - runs[i].pos; }
+    // Brings the summaries up to date for the runs from first on, after an edit there. O(g/16)
+    void summarise(std::size_t first);
 };
 
 struct LayoutChunk {

@@ -13,12 +13,11 @@ namespace {
 const std::size_t kNoRun = static_cast<std::size_t>(-1);
 
 // The number of leading elements for which inFront holds; elements are partitioned by it. A
-// binary search whose step is a conditional move rather than a branch: the runs of a row are
-// probed at random places, where a branch would be mispredicted half the time. Without branches
-// the next probe would wait for this one's cache miss, so both candidates for it are fetched
-// ahead (a row out of cache, as when a command visits every row).
+// binary search whose step is a conditional move rather than a branch: a branch would be
+// mispredicted half the time. Without branches the next probe would wait for this one's cache
+// miss, so both candidates for it are fetched ahead. O(log n)
 template <typename Element, typename Predicate>
-std::size_t countInFront(std::vector<Element> const& elements, Predicate inFront)
+std::size_t binaryCountInFront(std::vector<Element> const& elements, Predicate inFront)
 {
     std::size_t length = elements.size();
     if (length == 0)
@@ -36,28 +35,82 @@ std::size_t countInFront(std::vector<Element> const& elements, Predicate inFront
     return static_cast<std::size_t>(first - elements.data()) + (inFront(*first) ? 1 : 0);
 }
 
+unsigned keyOf(unsigned start)
+{
+    return start;
+}
+
+unsigned keyOf(detail::GapRun const& run)
+{
+    return run.pos;
+}
+
+// Up to this many summary entries (1,024 runs) a plain count beats a binary search: it compares
+// several entries per instruction and nothing waits on an earlier load.
+const std::size_t kScannedSummary = 64;
+
+// The number of leading runs whose key (an element of keys) satisfies inFront; runs are
+// partitioned by it and summary holds every kSummaryStep-th key. The summary gives the block,
+// the block the run, each by counting the keys in front. O(log g), O(g/16) while the summary
+// is scanned, which bounds it at 64.
+template <typename Element, typename Predicate>
+std::size_t countInFront(std::vector<Element> const& keys, std::vector<unsigned> const& summary, Predicate inFront)
+{
+    // 32-bit counts keep the vectorised compares at four keys per instruction.
+    std::size_t blocks = 0;
+    if (summary.size() <= kScannedSummary) {
+        unsigned scanned = 0;
+        for (unsigned const key : summary)
+            scanned += inFront(key) ? 1u : 0u;
+        blocks = scanned;
+    } else {
+        blocks = binaryCountInFront(summary, inFront);
+    }
+    if (blocks == 0)
+        return 0;
+    std::size_t const step = detail::SegData::kSummaryStep;
+    std::size_t const first = (blocks - 1) * step;
+    Element const* const block = keys.data() + first;
+    unsigned inBlock = 0;
+    if (keys.size() - first >= step) {
+        for (std::size_t i = 0; i < step; ++i)
+            inBlock += inFront(keyOf(block[i])) ? 1u : 0u;
+    } else {
+        for (std::size_t i = 0; i < keys.size() - first; ++i)
+            inBlock += inFront(keyOf(block[i])) ? 1u : 0u;
+    }
+    return first + inBlock;
+}
+
 detail::SegData const& emptyData()
 {
     static detail::SegData const empty;
     return empty;
 }
 
+// The data behind a handle. The members below read it through this rather than through data(),
+// which a shared library may only call through its symbol table.
+inline detail::SegData const& dataOf(boost::shared_ptr<detail::SegData const> const& data)
+{
+    return data ? *data : emptyData();
+}
+
 // The last run starting at or before column, or kNoRun when there is none.
 std::size_t runAtOrBeforeColumn(detail::SegData const& data, unsigned column)
 {
-    return countInFront(data.starts, [column](unsigned start) { return start <= column; }) - 1;
+    return countInFront(data.starts, data.startSummary, [column](unsigned start) { return start <= column; }) - 1;
 }
 
 // The last run in front of a residue at or before index, or kNoRun when there is none.
 std::size_t runAtOrBeforeResidue(detail::SegData const& data, unsigned index)
 {
-    return countInFront(data.runs, [index](detail::GapRun const& run) { return run.pos <= index; }) - 1;
+    return countInFront(data.runs, data.posSummary, [index](unsigned pos) { return pos <= index; }) - 1;
 }
 
 // The first run in front of a residue at or after index (runs.size() when there is none).
 std::size_t runAtOrAfterResidue(detail::SegData const& data, unsigned index)
 {
-    return countInFront(data.runs, [index](detail::GapRun const& run) { return run.pos < index; });
+    return countInFront(data.runs, data.posSummary, [index](unsigned pos) { return pos < index; });
 }
 
 // Moves the runs from first on by delta columns (negative: to the left).
@@ -89,39 +142,40 @@ SeqAlign::Segment::Segment(boost::shared_ptr<detail::SegData const> data) : data
 
 detail::SegData const& SeqAlign::Segment::data() const
 {
-    return data_ ? *data_ : emptyData();
+    return dataOf(data_);
 }
 
 unsigned SeqAlign::Segment::getResidueCount() const
 {
-    return data().residues;
+    return dataOf(data_).residues;
 }
 
 unsigned SeqAlign::Segment::getTotalLength() const
 {
-    return data().residues + data().gaps;
+    detail::SegData const& row = dataOf(data_);
+    return row.residues + row.gaps;
 }
 
 unsigned SeqAlign::Segment::getGapCount() const
 {
-    return data().gaps;
+    return dataOf(data_).gaps;
 }
 
 unsigned SeqAlign::Segment::getLeadingGaps() const
 {
-    std::vector<detail::GapRun> const& runs = data().runs;
+    std::vector<detail::GapRun> const& runs = dataOf(data_).runs;
     return !runs.empty() && runs.front().pos == 0 ? runs.front().len : 0;
 }
 
 unsigned SeqAlign::Segment::getTrailingGaps() const
 {
-    std::vector<detail::GapRun> const& runs = data().runs;
-    return !runs.empty() && runs.back().pos == data().residues ? runs.back().len : 0;
+    detail::SegData const& row = dataOf(data_);
+    return !row.runs.empty() && row.runs.back().pos == row.residues ? row.runs.back().len : 0;
 }
 
 std::vector<SeqAlign::GapRun> SeqAlign::Segment::getGapRuns() const
 {
-    detail::SegData const& row = data();
+    detail::SegData const& row = dataOf(data_);
     std::vector<GapRun> columnRuns;
     columnRuns.reserve(row.runs.size());
     for (std::size_t i = 0; i < row.runs.size(); ++i)
@@ -131,7 +185,7 @@ std::vector<SeqAlign::GapRun> SeqAlign::Segment::getGapRuns() const
 
 bool SeqAlign::Segment::isGapAlign(unsigned column) const
 {
-    detail::SegData const& row = data();
+    detail::SegData const& row = dataOf(data_);
     if (column >= row.residues + row.gaps)
         return false;
     std::size_t const run = runAtOrBeforeColumn(row, column);
@@ -140,7 +194,7 @@ bool SeqAlign::Segment::isGapAlign(unsigned column) const
 
 unsigned SeqAlign::Segment::calcIndexAlign(unsigned column) const
 {
-    detail::SegData const& row = data();
+    detail::SegData const& row = dataOf(data_);
     if (column >= row.residues + row.gaps)
         return row.residues;
     std::size_t const run = runAtOrBeforeColumn(row, column);
@@ -155,7 +209,7 @@ unsigned SeqAlign::Segment::calcIndexAlign(unsigned column) const
 
 unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
 {
-    detail::SegData const& row = data();
+    detail::SegData const& row = dataOf(data_);
     if (index >= row.residues)
         return npos;
     std::size_t const run = runAtOrBeforeResidue(row, index);
@@ -164,7 +218,7 @@ unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
 
 unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
 {
-    detail::SegData const& old = data();
+    detail::SegData const& old = dataOf(data_);
     unsigned const total = old.residues + old.gaps;
     count = std::min(count, total >= kMaxTotalLength ? 0u : kMaxTotalLength - total);
     if (count == 0)
@@ -180,13 +234,14 @@ unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
         edited.starts.insert(edited.starts.begin() + run, index + gapsBefore);
     }
     shiftStarts(edited, run + 1, count);
+    edited.summarise(run);
     edited.gaps += count;
     return count;
 }
 
 unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
 {
-    detail::SegData const& old = data();
+    detail::SegData const& old = dataOf(data_);
     index = std::min(index, old.residues);
     std::size_t const run = runAtOrAfterResidue(old, index);
     if (count == 0 || run == old.runs.size() || old.runs[run].pos != index)
@@ -200,6 +255,7 @@ unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
         next = run;
     }
     shiftStarts(edited, next, 0u - removed);
+    edited.summarise(run);
     edited.gaps -= removed;
     return removed;
 }
@@ -214,6 +270,19 @@ bool SeqAlign::Segment::operator==(Segment const& other) const
 }
 
 namespace detail {
+
+const std::size_t SegData::kSummaryStep;
+
+void SegData::summarise(std::size_t first)
+{
+    std::size_t const blocks = (runs.size() + kSummaryStep - 1) / kSummaryStep;
+    startSummary.resize(blocks);
+    posSummary.resize(blocks);
+    for (std::size_t block = first / kSummaryStep; block < blocks; ++block) {
+        startSummary[block] = starts[block * kSummaryStep];
+        posSummary[block] = runs[block * kSummaryStep].pos;
+    }
+}
 
 void SegmentBuilder::addGaps(unsigned count)
 {
@@ -257,6 +326,7 @@ void SegmentBuilder::addColumns(SegData const& row, std::uint64_t from, std::uin
 
 boost::shared_ptr<SegData const> SegmentBuilder::build()
 {
+    data_.summarise(0);
     return boost::make_shared<SegData>(std::move(data_));
 }
 
@@ -279,6 +349,7 @@ boost::shared_ptr<SegData const> withResidueCount(SegData const& row, unsigned r
         resized->runs.push_back(GapRun{residues, trailing});
         resized->starts.push_back(residues + row.gaps - trailing);
     }
+    resized->summarise(0);
     return resized;
 }
 
