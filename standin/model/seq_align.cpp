@@ -59,7 +59,30 @@ SeqAlign::Segment& SeqAlign::operator[](unsigned row)
     boost::shared_ptr<detail::LayoutChunk>& chunk = chunks_[row / kChunkRows];
     if (chunk.use_count() != 1)
         chunk = boost::make_shared<detail::LayoutChunk>(*chunk);
+    prefetchRowsAfter(row);
     return chunk->segments[row % kChunkRows];
+}
+
+void SeqAlign::prefetchRowsAfter(unsigned row) const
+{
+#if defined(__GNUC__)
+    // The data of the row four ahead, and the search summaries of the row two ahead, whose data
+    // the call two rows back fetched.
+    if (row + 4 < rows_) {
+        unsigned const ahead = row + 4;
+        __builtin_prefetch(chunks_[ahead / kChunkRows]->segments[ahead % kChunkRows].data_.get());
+    }
+    if (row + 2 < rows_) {
+        unsigned const ahead = row + 2;
+        detail::SegData const* const data = chunks_[ahead / kChunkRows]->segments[ahead % kChunkRows].data_.get();
+        if (data) {
+            __builtin_prefetch(data->startSummary.data());
+            __builtin_prefetch(data->posSummary.data());
+        }
+    }
+#else
+    (void)row;
+#endif
 }
 
 unsigned SeqAlign::getMaxTotalLength() const

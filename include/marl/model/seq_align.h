@@ -3,7 +3,7 @@
 // whole-layout copy costs O(R/256) and keeps alive only what later edits replace.
 //
 // Run (p, g) is g gaps in front of residue p; p == n means trailing gaps. Column <-> residue
-// conversions binary-search the runs: O(log g).
+// conversions find the run through a summary of every 16th run, then its block: O(log g).
 #ifndef MARL_MODEL_SEQ_ALIGN_H
 #define MARL_MODEL_SEQ_ALIGN_H
 
@@ -76,7 +76,8 @@ public:
     // Past the end: the const form gives a static empty segment, the non-const form a scratch
     // segment reset on each such access, so edits through it are lost. The non-const form first
     // detaches the row's chunk when a copy shares it, so writes never reach copies: O(1), or
-    // O(256) when it detaches.
+    // O(256) when it detaches. It also starts fetching the data of the next rows, which an edit
+    // through every row in turn would otherwise wait for.
     Segment const& operator[](unsigned row) const;
     Segment& operator[](unsigned row);
     // The largest total length over all rows; 0 without rows. O(R)
@@ -94,6 +95,8 @@ public:
 private:
     friend class Alignment;
     static const unsigned kChunkRows = 256;
+    // Starts loading the segment data of the rows just after row. O(1)
+    void prefetchRowsAfter(unsigned row) const;
     // Removes eraseCount rows at first and puts inserted there; chunks before first stay shared.
     // O(R)
     void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);
