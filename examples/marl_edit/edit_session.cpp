@@ -3,12 +3,15 @@
 #include <boost/any.hpp>
 
 #include <ostream>
+#include <sstream>
 
 namespace marledit {
 
 EditSession::EditSession(Marl::Alignment& alignment, std::ostream& log, std::ostream& notices, RenderStyle style)
     : alignment_(alignment), log_(log), notices_(notices), style_(style)
 {
+    if (style_ != RenderStyle::kHidden)
+        shownState_ = visibleState();
 }
 
 void EditSession::perform(Edit const& edit)
@@ -22,9 +25,25 @@ unsigned EditSession::sequenceDescriptor(unsigned row) const
     return alignment_.getSequence(row)->getDescriptor();
 }
 
+std::string EditSession::visibleState() const
+{
+    std::ostringstream state;
+    renderAlignment(state, alignment_, RenderStyle::kPlain, slidBlock_.get());
+    for (unsigned row = 0; row < alignment_.size(); ++row) {
+        Marl::Sequence const& sequence = *alignment_.getSequence(row);
+        state << sequence.desc << '\n' << sequence.comment << '\n' << sequence.getMolecule() << '\n';
+    }
+    return state.str();
+}
+
+// An edit that runs but changes nothing is marked, so that the user sees why nothing moved.
 void EditSession::showChange(std::string const& label)
 {
-    log_ << label << '\n';
+    if (style_ == RenderStyle::kHidden)
+        return;
+    std::string state = visibleState();
+    log_ << label << (state == shownState_ ? " (no change)" : "") << '\n';
+    shownState_ = std::move(state);
     renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
