@@ -29,7 +29,8 @@ void loadShortRows(benchmark::State& state)
     std::string const& text = shortRows(rows);
     for (auto _ : state) {
         std::istringstream in(text);
-        boost::shared_ptr<Marl::Alignment> alignment = marledit::buildAlignment(marledit::readAlignedFasta(in, "bench"));
+        boost::shared_ptr<Marl::Alignment> alignment =
+            marledit::buildAlignment(marledit::readAlignedFasta(in, "bench"));
         benchmark::DoNotOptimize(alignment.get());
         state.PauseTiming();
         alignment.reset();
@@ -38,7 +39,12 @@ void loadShortRows(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
-BENCHMARK(loadShortRows)->Name("load_short_rows")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(loadShortRows)
+    ->Name("load_short_rows")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

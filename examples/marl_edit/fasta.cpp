@@ -80,7 +80,8 @@ void appendColumns(OpenRecord& open, std::string const& columns)
 {
     unsigned long long const kept = open.record.rowText.size();
     unsigned long long const room = Marl::SeqAlign::kMaxTotalLength - kept;
-    open.record.rowText.append(columns, 0, static_cast<std::size_t>(std::min<unsigned long long>(room, columns.size())));
+    open.record.rowText.append(columns, 0,
+                               static_cast<std::size_t>(std::min<unsigned long long>(room, columns.size())));
     open.columns += columns.size();
 }
 

@@ -105,16 +105,17 @@ int run(Options const& options)
     boost::shared_ptr<Marl::Alignment> const alignment = buildAlignment(records);
     if (options.inputPath.empty())
         alignment->addFixedBlocks({kSampleFixedBlock}, false);
-    std::vector<Edit> const edits =
-        parseScript(readScript(options.scripts, options.inputPath.empty()), alignment->size(), records.front().rowText.size());
+    std::vector<Edit> const edits = parseScript(readScript(options.scripts, options.inputPath.empty()),
+                                                alignment->size(), records.front().rowText.size());
 
     CheckedOutput standardOutput(STDOUT_FILENO, "standard output");
     std::ostream& out = standardOutput.stream();
     std::ostream discarded(nullptr);
     std::ostream& log = options.quiet ? discarded : out;
     std::ostream& notices = options.quiet ? std::cerr : out;
-    RenderStyle const style =
-        options.quiet ? RenderStyle::kHidden : colourWanted(options.colour) ? RenderStyle::kColour : RenderStyle::kPlain;
+    RenderStyle const style = options.quiet                  ? RenderStyle::kHidden
+                              : colourWanted(options.colour) ? RenderStyle::kColour
+                                                             : RenderStyle::kPlain;
     EditSession session(*alignment, log, notices, style);
     log << "Loaded " << alignment->size() << " rows\n";
     renderAlignment(log, *alignment, style);

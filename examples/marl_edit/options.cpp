@@ -14,8 +14,9 @@ Options::Colour colourOption(std::string const& argument)
         return Options::Colour::kAuto;
     if (argument == "--color=never")
         return Options::Colour::kNever;
-    throw UsageError(argument.rfind("--color=", 0) == 0 ? "--color takes auto, always or never, not '" + argument.substr(8) + "'"
-                                                        : "unknown option " + argument);
+    if (argument.rfind("--color=", 0) == 0)
+        throw UsageError("--color takes auto, always or never, not '" + argument.substr(8) + "'");
+    throw UsageError("unknown option " + argument);
 }
 
 } // namespace

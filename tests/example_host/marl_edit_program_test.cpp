@@ -275,7 +275,8 @@ TEST_F(MarlEditProgram, RefusesFoldersAndEmptyFileNames)
         {{"-e", "print", "folder"}, "marl-edit: cannot read folder: Is a directory\n"},
         {{"-f", "folder", "in.fa"}, "marl-edit: cannot read folder: Is a directory\n"},
         {{"-e", "print", ""}, "marl-edit: the input file name is empty (marl-edit --help shows the usage)\n"},
-        {{"-o", "", "in.fa"}, "marl-edit: option -o needs a file name, not an empty one (marl-edit --help shows the usage)\n"},
+        {{"-o", "", "in.fa"},
+         "marl-edit: option -o needs a file name, not an empty one (marl-edit --help shows the usage)\n"},
         {{"--color=sometimes", "in.fa"},
          "marl-edit: --color takes auto, always or never, not 'sometimes' (marl-edit --help shows the usage)\n"},
     };
@@ -364,11 +365,13 @@ TEST_F(MarlEditProgram, ReplacesAnOutputFileOnlyWithACompleteResult)
     write("mid.fa", wide);
     fs::permissions(file("mid.fa"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // 40 blocks of 512 bytes: far less than the result.
-    Result const limited = run({"-q", "-e", "add-gaps 0 0 1 alt", "-o", "mid.fa", "mid.fa"}, "", ">stdout", "ulimit -f 40; ");
+    Result const limited =
+        run({"-q", "-e", "add-gaps 0 0 1 alt", "-o", "mid.fa", "mid.fa"}, "", ">stdout", "ulimit -f 40; ");
     EXPECT_EQ(limited.status, 1);
     EXPECT_EQ(limited.err, "marl-edit: cannot write mid.fa: File too large\n");
     EXPECT_EQ(contentsOf(file("mid.fa")), wide) << "the input named as output is left as it was";
-    EXPECT_EQ(names(), (std::vector<std::string>{"mid.fa", "stderr", "stdin", "stdout"})) << "no temporary file is left";
+    EXPECT_EQ(names(), (std::vector<std::string>{"mid.fa", "stderr", "stdin", "stdout"}))
+        << "no temporary file is left";
 
     Result const done = run({"-q", "-e", "delete-gaps 0 0 1", "-o", "mid.fa", "mid.fa"});
     EXPECT_EQ(done.status, 0);
