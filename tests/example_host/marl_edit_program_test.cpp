@@ -85,6 +85,20 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentsOf(file("stdout")), contentsOf(file("stderr"))};
     }
 
+    // Runs the program on a pseudo-terminal that script(1) makes, under environment settings for
+    // env(1) such as "TERM=dumb"; returns what the terminal showed.
+    std::string runOnTerminal(std::string const& environment, std::vector<std::string> const& arguments) const
+    {
+        std::string call = quoted(MARL_EDIT_PROGRAM);
+        for (std::string const& argument : arguments)
+            call += " " + quoted(argument);
+        std::string const program = call;
+        std::string const command = "cd " + quoted(folder_.string()) + " && env " + environment + " script -qec " +
+                                    quoted(program) + " /dev/null </dev/null >stdout 2>stderr";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return contentsOf(file("stdout"));
+    }
+
 private:
     fs::path folder_;
 };
@@ -316,19 +330,35 @@ TEST_F(MarlEditProgram, MarksAnEditThatChangesNothing)
                                                               "Undo Add Gaps"}));
 }
 
+// Colour on a terminal by default, unless NO_COLOR is set (and not empty) or TERM is dumb; the
+// option decides alone when it says always or never.
 TEST_F(MarlEditProgram, ColoursTheViewsAsAsked)
 {
     write("in.fa", kTwoRows);
     struct Case {
+        char const* terminal;   // the environment of a run on a terminal; null: output to a file
         char const* option;
         bool coloured;
     };
-    for (Case const c : {Case{"--color=always", true}, Case{"--color", true}, Case{"--color=never", false},
-                         Case{"--color=auto", false}}) {
-        Result const result = run({c.option, "-e", "select 0 0 2", "in.fa"});
-        EXPECT_EQ(result.status, 0) << c.option;
-        EXPECT_EQ(result.out.find("\033[") != std::string::npos, c.coloured) << c.option;
-        EXPECT_EQ(result.out.find("(selection in reverse video") != std::string::npos, c.coloured) << c.option;
+    Case const cases[] = {
+        {nullptr, "--color=always", true},
+        {nullptr, "--color", true},
+        {nullptr, "--color=never", false},
+        {nullptr, "--color=auto", false},
+        {"-u NO_COLOR TERM=xterm", "--color=auto", true},
+        {"NO_COLOR= TERM=xterm", "--color=auto", true},
+        {"NO_COLOR=1 TERM=xterm", "--color=auto", false},
+        {"-u NO_COLOR TERM=dumb", "--color=auto", false},
+        {"NO_COLOR=1 TERM=dumb", "--color=always", true},
+        {"-u NO_COLOR TERM=xterm", "--color=never", false},
+    };
+    for (Case const& c : cases) {
+        std::vector<std::string> const arguments = {c.option, "-e", "select 0 0 2", "in.fa"};
+        std::string const shown = c.terminal == nullptr ? run(arguments).out : runOnTerminal(c.terminal, arguments);
+        std::string const what = std::string(c.terminal == nullptr ? "to a file" : c.terminal) + " " + c.option;
+        EXPECT_NE(shown.find("Select"), std::string::npos) << what;
+        EXPECT_EQ(shown.find("\033[") != std::string::npos, c.coloured) << what;
+        EXPECT_EQ(shown.find("(selection in reverse video") != std::string::npos, c.coloured) << what;
     }
 }
 
