@@ -75,8 +75,8 @@ std::string usageText()
         "  -f SCRIPT  a file of edits, one a line; '#' starts a comment\n"
         "             Without -e and -f, a built-in demo script runs on the built-in sample, and\n"
         "             an INPUT is only checked and written back unchanged (with '-' for gaps).\n"
-        "  -o OUTPUT  write the resulting FASTA there instead of to standard output; the file is\n"
-        "             replaced only once the whole result is written, so a failure leaves it as it was\n"
+        "  -o OUTPUT  write the resulting FASTA there instead of to standard output; the file\n"
+        "             is replaced only by a complete result, so a failure leaves it as it was\n"
         "  -q         show no steps: print only the result (refusals go to standard error)\n"
         "  --color=WHEN  colour the views: auto (the default: on a terminal, unless NO_COLOR is\n"
         "             set or TERM is dumb), always or never\n"
@@ -85,8 +85,9 @@ std::string usageText()
         "checked before anything runs. A bad input or script line is reported as FILE:LINE and\n"
         "ends the run with status 2 and no output written. A refused edit is reported and the\n"
         "run goes on; an edit that runs but changes nothing is labelled (no change). A failed\n"
-        "write ends the run with status 1. ROW, FROM, TO, COL, START and LEN count from 0.\n"
-        "move-gaps shows the label Delete Gaps, as its command names itself.\n"
+        "write ends the run with status 1. Rows and columns are checked against the alignment\n"
+        "as loaded. ROW, FROM, TO, COL, START and LEN count from 0. move-gaps shows the label\n"
+        "Delete Gaps, as its command names itself.\n"
         "\n"
         "Edits:\n";
     for (Verb const& verb : verbs()) {
