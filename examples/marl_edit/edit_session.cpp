@@ -11,7 +11,7 @@ EditSession::EditSession(Marl::Alignment& alignment, std::ostream& log, std::ost
     : alignment_(alignment), log_(log), notices_(notices), style_(style)
 {
     if (style_ != RenderStyle::kHidden)
-        shownState_ = visibleState();
+        shownState_ = plainView() + rowRecords();
 }
 
 void EditSession::perform(Edit const& edit)
@@ -25,15 +25,21 @@ unsigned EditSession::sequenceDescriptor(unsigned row) const
     return alignment_.getSequence(row)->getDescriptor();
 }
 
-std::string EditSession::visibleState() const
+std::string EditSession::plainView() const
 {
-    std::ostringstream state;
-    renderAlignment(state, alignment_, RenderStyle::kPlain, slidBlock_.get());
+    std::ostringstream view;
+    renderAlignment(view, alignment_, RenderStyle::kPlain, slidBlock_.get());
+    return view.str();
+}
+
+std::string EditSession::rowRecords() const
+{
+    std::ostringstream records;
     for (unsigned row = 0; row < alignment_.size(); ++row) {
         Marl::Sequence const& sequence = *alignment_.getSequence(row);
-        state << sequence.desc << '\n' << sequence.comment << '\n' << sequence.getMolecule() << '\n';
+        records << sequence.desc << '\n' << sequence.comment << '\n' << sequence.getMolecule() << '\n';
     }
-    return state.str();
+    return records.str();
 }
 
 // An edit that runs but changes nothing is marked, so that the user sees why nothing moved.
@@ -41,10 +47,14 @@ void EditSession::showChange(std::string const& label)
 {
     if (style_ == RenderStyle::kHidden)
         return;
-    std::string state = visibleState();
+    std::string const view = plainView();
+    std::string state = view + rowRecords();
     log_ << label << (state == shownState_ ? " (no change)" : "") << '\n';
     shownState_ = std::move(state);
-    renderAlignment(log_, alignment_, style_, slidBlock_.get());
+    if (style_ == RenderStyle::kPlain)
+        log_ << view;
+    else
+        renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 void EditSession::notice(std::string const& message)

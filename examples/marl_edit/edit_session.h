@@ -50,8 +50,9 @@ public:
 
 private:
     void showChange(std::string const& label);
-    // What a user can see of the alignment: the plain view and every row's record.
-    std::string visibleState() const;
+    // What a user can see of the alignment is its plain view and the rows' records.
+    std::string plainView() const;
+    std::string rowRecords() const;
     void notice(std::string const& message);
 
     Marl::Alignment& alignment_;
@@ -60,7 +61,7 @@ private:
     RenderStyle style_;
     UndoStack undoStack_;
     boost::shared_ptr<Marl::SlideBlockData> slidBlock_;
-    std::string shownState_;   // visibleState() as last shown
+    std::string shownState_;   // the plain view and row records as last shown
 };
 
 } // namespace marledit
