@@ -3,12 +3,15 @@
 #include <boost/any.hpp>
 
 #include <ostream>
+#include <sstream>
 
 namespace marledit {
 
 EditSession::EditSession(Marl::Alignment& alignment, std::ostream& log, std::ostream& notices, RenderStyle style)
     : alignment_(alignment), log_(log), notices_(notices), style_(style)
 {
+    if (style_ != RenderStyle::kHidden)
+        shownState_ = plainView() + rowRecords();
 }
 
 void EditSession::perform(Edit const& edit)
@@ -22,10 +25,36 @@ unsigned EditSession::sequenceDescriptor(unsigned row) const
     return alignment_.getSequence(row)->getDescriptor();
 }
 
+std::string EditSession::plainView() const
+{
+    std::ostringstream view;
+    renderAlignment(view, alignment_, RenderStyle::kPlain, slidBlock_.get());
+    return view.str();
+}
+
+std::string EditSession::rowRecords() const
+{
+    std::ostringstream records;
+    for (unsigned row = 0; row < alignment_.size(); ++row) {
+        Marl::Sequence const& sequence = *alignment_.getSequence(row);
+        records << sequence.desc << '\n' << sequence.comment << '\n' << sequence.getMolecule() << '\n';
+    }
+    return records.str();
+}
+
+// An edit that runs but changes nothing is marked, so that the user sees why nothing moved.
 void EditSession::showChange(std::string const& label)
 {
-    log_ << label << '\n';
-    renderAlignment(log_, alignment_, style_, slidBlock_.get());
+    if (style_ == RenderStyle::kHidden)
+        return;
+    std::string const view = plainView();
+    std::string state = view + rowRecords();
+    log_ << label << (state == shownState_ ? " (no change)" : "") << '\n';
+    shownState_ = std::move(state);
+    if (style_ == RenderStyle::kPlain)
+        log_ << view;
+    else
+        renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 void EditSession::notice(std::string const& message)

@@ -16,6 +16,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace marledit {
@@ -23,7 +24,8 @@ namespace marledit {
 class EditSession {
 public:
     // log receives the steps and the alignment after each; notices the refusals and the undos
-    // with nothing to undo (they may be the same stream).
+    // with nothing to undo (they may be the same stream). With RenderStyle::kHidden no view is
+    // drawn and no change is looked for.
     EditSession(Marl::Alignment& alignment, std::ostream& log, std::ostream& notices, RenderStyle style);
 
     // Writes the edit's words, then runs it.
@@ -48,6 +50,9 @@ public:
 
 private:
     void showChange(std::string const& label);
+    // What a user can see of the alignment is its plain view and the rows' records.
+    std::string plainView() const;
+    std::string rowRecords() const;
     void notice(std::string const& message);
 
     Marl::Alignment& alignment_;
@@ -56,6 +61,7 @@ private:
     RenderStyle style_;
     UndoStack undoStack_;
     boost::shared_ptr<Marl::SlideBlockData> slidBlock_;
+    std::string shownState_;   // the plain view and row records as last shown
 };
 
 } // namespace marledit

@@ -28,6 +28,9 @@ struct Options {
     std::string outputPath;  // "" for standard output
     bool quiet = false;
     bool help = false;
+    // Colour on a terminal unless NO_COLOR is set or TERM is "dumb"; always; never.
+    enum class Colour { kAuto, kAlways, kNever };
+    Colour colour = Colour::kAuto;
 };
 
 Options parseOptions(std::vector<std::string> const& arguments);

@@ -81,6 +81,8 @@ bool inSlidBlock(Marl::SlideBlockData const* block, unsigned row, unsigned colum
 void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style,
                      Marl::SlideBlockData const* slidBlock)
 {
+    if (style == RenderStyle::kHidden)
+        return;
     std::vector<std::string> names, texts;
     std::size_t nameWidth = 4, width = 0;
     for (unsigned row = 0; row < alignment.size(); ++row) {

@@ -16,7 +16,8 @@
 
 namespace marledit {
 
-enum class RenderStyle { kPlain, kColour };
+// kHidden draws nothing, for a run that shows no steps.
+enum class RenderStyle { kPlain, kColour, kHidden };
 
 void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style,
                      Marl::SlideBlockData const* slidBlock = nullptr);

@@ -3,14 +3,16 @@
 #include "input_error.h"
 #include "verbs.h"
 
+#include <marl/model/seq_align.h>
+
 #include <charconv>
 #include <climits>
 
 namespace marledit {
 
 ScriptArguments::ScriptArguments(ScriptLine const& line, Verb const& verb, std::vector<std::string> words,
-                                 unsigned rowCount)
-    : line_(line), verb_(verb), words_(std::move(words)), rowCount_(rowCount)
+                                 unsigned rowCount, unsigned columnCount)
+    : line_(line), verb_(verb), words_(std::move(words)), rowCount_(rowCount), columnCount_(columnCount)
 {
 }
 
@@ -75,6 +77,25 @@ int ScriptArguments::length(char const* what)
     if (value > static_cast<unsigned>(INT_MAX))
         fail(std::string(what) + " " + std::to_string(value) + " is too large");
     return static_cast<int>(value);
+}
+
+unsigned ScriptArguments::column(char const* what)
+{
+    unsigned const value = number(what);
+    if (value >= columnCount_)
+        fail(std::string(what) + " " + std::to_string(value) + " is outside the alignment (it has " +
+             std::to_string(columnCount_) + " columns, 0 to " + std::to_string(columnCount_ - 1) + ")");
+    return value;
+}
+
+int ScriptArguments::gapsToOpen(char const* what)
+{
+    int const value = length(what);
+    if (static_cast<unsigned>(value) > Marl::SeqAlign::kMaxTotalLength - columnCount_)
+        fail(std::string(what) + " " + std::to_string(value) + " would make a row of " +
+             withThousands(static_cast<unsigned long long>(columnCount_) + static_cast<unsigned>(value)) +
+             " columns; the most a row can hold is " + withThousands(Marl::SeqAlign::kMaxTotalLength));
+    return value;
 }
 
 std::string ScriptArguments::choice(char const* what, std::initializer_list<char const*> allowed)

@@ -17,7 +17,8 @@ struct Verb;
 class ScriptArguments {
 public:
     // words: the line's words after the verb.
-    ScriptArguments(ScriptLine const& line, Verb const& verb, std::vector<std::string> words, unsigned rowCount);
+    ScriptArguments(ScriptLine const& line, Verb const& verb, std::vector<std::string> words, unsigned rowCount,
+                    unsigned columnCount);
 
     // A row of the alignment.
     unsigned row();
@@ -27,6 +28,10 @@ public:
     unsigned number(char const* what);
     // A count that also fits a signed int, as the gap gestures take it.
     int length(char const* what);
+    // A column of the alignment as loaded, where a block starts.
+    unsigned column(char const* what);
+    // A number of gaps to open that leaves every row as loaded within the most a row can hold.
+    int gapsToOpen(char const* what);
     // One of the given words.
     std::string choice(char const* what, std::initializer_list<char const*> allowed);
     // The rest of the line, at least one word, its words joined by single spaces.
@@ -51,6 +56,7 @@ private:
     std::vector<std::string> words_;
     std::size_t position_ = 0;
     unsigned rowCount_;
+    unsigned columnCount_;
 };
 
 } // namespace marledit

@@ -24,18 +24,21 @@
 #include <fstream>
 #include <climits>
 #include <memory>
+#include <type_traits>
 
 namespace marledit {
 
 namespace {
 
 // A gap gesture as the script gives it: row, column, length, then the button and Alt words.
+// Opening gaps must leave room in the rows.
 template <class GapCommand>
 EditAction parseGapDrag(ScriptArguments& arguments)
 {
     unsigned const row = arguments.row();
     unsigned const column = arguments.number("COL");
-    int const length = arguments.length("LEN");
+    int const length = std::is_same<GapCommand, Marl::Cmd::AlignAddGaps>::value ? arguments.gapsToOpen("LEN")
+                                                                               : arguments.length("LEN");
     std::set<std::string> const options = arguments.options({"right", "alt"});
     Marl::GapChangeData const gesture(row, column, length, options.count("right") != 0, options.count("alt") != 0,
                                       false);
@@ -70,7 +73,7 @@ template <class BlockCommand>
 EditAction parseBlock(ScriptArguments& arguments)
 {
     Marl::FixedBlock block{};
-    block.startColumn = arguments.number("START");
+    block.startColumn = arguments.column("START");
     block.endColumn = arguments.number("END");
     block.firstRow = arguments.row();
     block.lastRow = arguments.row();
@@ -220,7 +223,7 @@ Marl::SlideBlockData parseSlide(ScriptArguments& arguments, bool block)
     Marl::SlideBlockData slide;
     slide.rows = arguments.rows();
     if (block) {
-        slide.startColumn = arguments.number("START");
+        slide.startColumn = arguments.column("START");
         slide.endColumn = arguments.number("END");
     }
     slide.distance = arguments.number("DISTANCE");

@@ -31,6 +31,17 @@ Segment const& segmentOf(Alignment const& alignment, unsigned row)
     return alignment.layout[row];
 }
 
+// Whether opening count gaps could push a row past the most a row can hold, which the model
+// would meet by quietly opening fewer. Only the gesture row is measured unless the gesture or
+// fixed blocks can carry the gaps into other rows; then the longest row is.
+bool wouldPassMaxLength(Alignment const& alignment, unsigned row, unsigned count, bool gestureReachesOtherRows)
+{
+    unsigned const longest = gestureReachesOtherRows || !alignment.fixedBlocks.empty()
+                                 ? alignment.layout.getMaxTotalLength()
+                                 : alignment.getTotalLength(row);
+    return count > SeqAlign::kMaxTotalLength - longest;
+}
+
 // Removes up to count gaps of the run that begins at column from an editable row; returns the
 // number removed. The gaps from column to the run's end are the ones that go.
 unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsigned count)
@@ -232,7 +243,9 @@ void GapProcessor::insertIntoRows(int first, int last, unsigned column, unsigned
 
 bool GapProcessor::InsertGaps(GapChangeData const& data)
 {
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+    bool const reachesOtherRows = data.IsAltKeyDown() || data.IsRightButton() || !data.selectedResidueBlocks.empty();
+    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size() ||
+        wouldPassMaxLength(*alignment, data.seqIndex, data.length, reachesOtherRows))
         return false;
     std::vector<BlockAnchor> const anchors = anchorBlocks(*alignment);
     bool const result = insertGesture(data);

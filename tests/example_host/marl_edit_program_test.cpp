@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,21 +55,48 @@ protected:
 
     fs::path file(std::string const& name) const { return folder_ / name; }
 
+    // The names in the scratch folder, sorted.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (fs::directory_entry const& entry : fs::directory_iterator(folder_))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
     void write(std::string const& name, std::string const& text) const
     {
         std::ofstream(file(name), std::ios::binary) << text;
     }
 
-    // Runs the program in the scratch folder with the given standard input.
-    Result run(std::vector<std::string> const& arguments, std::string const& input = "") const
+    // Runs the program in the scratch folder with the given standard input, its standard output
+    // redirected as output says, under a shell prefix such as "ulimit -f 40;".
+    Result run(std::vector<std::string> const& arguments, std::string const& input = "",
+               std::string const& output = ">stdout", std::string const& prefix = "") const
     {
         write("stdin", input);
-        std::string command = "cd " + quoted(folder_.string()) + " && " + quoted(MARL_EDIT_PROGRAM);
+        fs::remove(file("stdout"));
+        std::string command = "cd " + quoted(folder_.string()) + " && " + prefix + quoted(MARL_EDIT_PROGRAM);
         for (std::string const& argument : arguments)
             command += " " + quoted(argument);
-        command += " <stdin >stdout 2>stderr";
+        command += " <stdin " + output + " 2>stderr";
         int const status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentsOf(file("stdout")), contentsOf(file("stderr"))};
+    }
+
+    // Runs the program on a pseudo-terminal that script(1) makes, under environment settings for
+    // env(1) such as "TERM=dumb"; returns what the terminal showed.
+    std::string runOnTerminal(std::string const& environment, std::vector<std::string> const& arguments) const
+    {
+        std::string call = quoted(MARL_EDIT_PROGRAM);
+        for (std::string const& argument : arguments)
+            call += " " + quoted(argument);
+        std::string const program = call;
+        std::string const command = "cd " + quoted(folder_.string()) + " && env " + environment + " script -qec " +
+                                    quoted(program) + " /dev/null </dev/null >stdout 2>stderr";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return contentsOf(file("stdout"));
     }
 
 private:
@@ -197,8 +225,10 @@ TEST_F(MarlEditProgram, CopiesAndDeletesChainBreaks)
                                "in.fa"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(labelsOf(result.out), (std::vector<std::string>{"Copy Chain Breaks", "Select", "Delete Chain Breaks",
-                                                              "Undo Delete Chain Breaks"}));
+    // Neither row has a chain break, so the break edits run and change nothing.
+    EXPECT_EQ(labelsOf(result.out),
+              (std::vector<std::string>{"Copy Chain Breaks (no change)", "Select", "Delete Chain Breaks (no change)",
+                                        "Undo Delete Chain Breaks (no change)"}));
 }
 
 TEST_F(MarlEditProgram, TypesAndPastesResidues)
@@ -239,6 +269,11 @@ TEST_F(MarlEditProgram, RejectsBadInputAndScriptsBeforeRunningAnything)
         {"", {"-e", "print"}, "in.fa:1: no '>' header: this is not aligned FASTA\n"},
         {"ACGT\n>s1\nACGT\n", {"-e", "print"}, "in.fa:1: residues before the first '>' header\n"},
         {">s1\nACGT\n>s2\nACG\n", {"-e", "print"}, "in.fa:3: row 's2' has 3 columns, but the first row has 4\n"},
+        {kTwoRows, {"-e", "add-gaps 0 0 2147483647"},
+         "-e:1: add-gaps: LEN 2147483647 would make a row of 2,147,483,653 columns; the most a row can hold is "
+         "268,435,456\n"},
+        {kTwoRows, {"-e", "fix-block 6 7 0 1"},
+         "-e:1: fix-block: START 6 is outside the alignment (it has 6 columns, 0 to 5)\n"},
     };
     for (Case const& c : cases) {
         write("in.fa", c.input);
@@ -268,6 +303,160 @@ TEST_F(MarlEditProgram, RejectsABadCommandLine)
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "marl-edit: cannot read missing.fa: No such file or directory\n");
     EXPECT_EQ(run({"-e"}).err, "marl-edit: option -e needs a value (marl-edit --help shows the usage)\n");
+}
+
+TEST_F(MarlEditProgram, RefusesFoldersAndEmptyFileNames)
+{
+    write("in.fa", kTwoRows);
+    fs::create_directory(file("folder"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    std::vector<Case> const cases = {
+        {{"-e", "print", "folder"}, "marl-edit: cannot read folder: Is a directory\n"},
+        {{"-f", "folder", "in.fa"}, "marl-edit: cannot read folder: Is a directory\n"},
+        {{"-e", "print", ""}, "marl-edit: the input file name is empty (marl-edit --help shows the usage)\n"},
+        {{"-o", "", "in.fa"},
+         "marl-edit: option -o needs a file name, not an empty one (marl-edit --help shows the usage)\n"},
+        {{"--color=sometimes", "in.fa"},
+         "marl-edit: --color takes auto, always or never, not 'sometimes' (marl-edit --help shows the usage)\n"},
+    };
+    for (Case const& c : cases) {
+        Result const result = run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.out, "") << c.message;
+    }
+}
+
+// A user's file given without a script is checked and written back as it was; the demo script
+// belongs to the built-in sample.
+TEST_F(MarlEditProgram, WritesAUsersFileBackUnchangedWithoutAScript)
+{
+    std::string const fourRows = ">r0\nAC-GT\n>r1\nACG-T\n>r2\nA-CGT\n>r3\nACGT-\n";
+    write("in.fa", fourRows);
+    Result const quiet = run({"-q", "in.fa"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, fourRows);
+    Result const shown = run({"in.fa"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(labelsOf(shown.out), std::vector<std::string>{});
+    EXPECT_NE(shown.out.find("\n\n" + fourRows), std::string::npos) << shown.out;
+}
+
+TEST_F(MarlEditProgram, MarksAnEditThatChangesNothing)
+{
+    write("in.fa", ">p1\nMKV-LA\n>p2\nM-KVLA\n");
+    Result const result = run({"-e", "delete-gaps 0 0 1", "-e", "complement", "-e", "rename 1 p2", "-e",
+                               "add-gaps 0 1 1", "-e", "undo", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(labelsOf(result.out), (std::vector<std::string>{"Delete Gaps (no change)", "Complement (no change)",
+                                                              "Change Name (no change)", "Add Gaps",
+                                                              "Undo Add Gaps"}));
+}
+
+// Colour on a terminal by default, unless NO_COLOR is set (and not empty) or TERM is dumb; the
+// option decides alone when it says always or never.
+TEST_F(MarlEditProgram, ColoursTheViewsAsAsked)
+{
+    write("in.fa", kTwoRows);
+    struct Case {
+        char const* terminal;   // the environment of a run on a terminal; null: output to a file
+        char const* option;
+        bool coloured;
+    };
+    Case const cases[] = {
+        {nullptr, "--color=always", true},
+        {nullptr, "--color", true},
+        {nullptr, "--color=never", false},
+        {nullptr, "--color=auto", false},
+        {"-u NO_COLOR TERM=xterm", "--color=auto", true},
+        {"NO_COLOR= TERM=xterm", "--color=auto", true},
+        {"NO_COLOR=1 TERM=xterm", "--color=auto", false},
+        {"-u NO_COLOR TERM=dumb", "--color=auto", false},
+        {"NO_COLOR=1 TERM=dumb", "--color=always", true},
+        {"-u NO_COLOR TERM=xterm", "--color=never", false},
+    };
+    for (Case const& c : cases) {
+        std::vector<std::string> const arguments = {c.option, "-e", "select 0 0 2", "in.fa"};
+        std::string const shown = c.terminal == nullptr ? run(arguments).out : runOnTerminal(c.terminal, arguments);
+        std::string const what = std::string(c.terminal == nullptr ? "to a file" : c.terminal) + " " + c.option;
+        EXPECT_NE(shown.find("Select"), std::string::npos) << what;
+        EXPECT_EQ(shown.find("\033[") != std::string::npos, c.coloured) << what;
+        EXPECT_EQ(shown.find("(selection in reverse video") != std::string::npos, c.coloured) << what;
+    }
+}
+
+// A write that fails is an error, whatever the output: standard output full or closed, or a
+// file past the size limit. A file named by -o is replaced only by a complete result.
+TEST_F(MarlEditProgram, ReportsFailedWritesOfStandardOutput)
+{
+    write("in.fa", kTwoRows);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string reason;
+    };
+    std::vector<Case> const cases = {
+        {{"-q", "in.fa"}, ">/dev/full", "No space left on device"},
+        {{"-e", "add-gaps 0 1 1", "in.fa"}, ">/dev/full", "No space left on device"},
+        {{"--help"}, ">/dev/full", "No space left on device"},
+        {{"-q", "in.fa"}, ">&-", "Bad file descriptor"},
+        {{"-q", "-o", "out.fa", "in.fa"}, ">/dev/full", ""},
+    };
+    for (Case const& c : cases) {
+        Result const result = run(c.arguments, "", c.output);
+        std::string const what = c.output + " " + c.arguments.front();
+        EXPECT_EQ(result.status, c.reason.empty() ? 0 : 1) << what;
+        EXPECT_EQ(result.err, c.reason.empty() ? "" : "marl-edit: cannot write standard output: " + c.reason + "\n")
+            << what;
+    }
+    EXPECT_EQ(contentsOf(file("out.fa")), kTwoRows) << "-q with -o writes nothing to standard output";
+}
+
+TEST_F(MarlEditProgram, ReplacesAnOutputFileOnlyWithACompleteResult)
+{
+    std::string const wide = ">s1\n" + std::string(50000, 'A') + "\n>s2\n" + std::string(50000, 'C') + "\n";
+    write("mid.fa", wide);
+    fs::permissions(file("mid.fa"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // 40 blocks of 512 bytes: far less than the result.
+    Result const limited =
+        run({"-q", "-e", "add-gaps 0 0 1 alt", "-o", "mid.fa", "mid.fa"}, "", ">stdout", "ulimit -f 40; ");
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err, "marl-edit: cannot write mid.fa: File too large\n");
+    EXPECT_EQ(contentsOf(file("mid.fa")), wide) << "the input named as output is left as it was";
+    EXPECT_EQ(names(), (std::vector<std::string>{"mid.fa", "stderr", "stdin", "stdout"}))
+        << "no temporary file is left";
+
+    Result const done = run({"-q", "-e", "delete-gaps 0 0 1", "-o", "mid.fa", "mid.fa"});
+    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(fs::status(file("mid.fa")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(names(), (std::vector<std::string>{"mid.fa", "stderr", "stdin", "stdout"}));
+
+    Result const missingFolder = run({"-q", "-o", "no/such/out.fa", "mid.fa"});
+    EXPECT_EQ(missingFolder.status, 1);
+    EXPECT_EQ(missingFolder.err, "marl-edit: cannot write no/such/out.fa: No such file or directory\n");
+}
+
+// A row longer than the model can hold is bad input, not a row with its gaps dropped.
+TEST_F(MarlEditProgram, RejectsARowPastTheMostARowCanHold)
+{
+    {
+        std::ofstream out(file("in.fa"), std::ios::binary);
+        out << ">s1\nA\n";
+        std::string const line = std::string(1 << 20, '-') + "\n";
+        for (int i = 0; i < 256; ++i)
+            out << line;
+        out << ">s2\nA\n";
+    }
+    Result const result = run({"-q", "-o", "out.fa", "in.fa"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "in.fa:1: row 's1' has 268,435,457 columns; the most a row can hold is 268,435,456\n");
+    EXPECT_FALSE(fs::exists(file("out.fa")));
 }
 
 TEST_F(MarlEditProgram, HelpListsEveryEdit)

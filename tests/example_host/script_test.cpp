@@ -8,10 +8,11 @@
 
 namespace {
 
-std::string messageOf(std::string const& script, unsigned rowCount = 3)
+// Scripts are checked against an alignment of 3 rows and 10 columns.
+std::string messageOf(std::string const& script)
 {
     try {
-        marledit::parseScript(marledit::splitScript(script, "edits.txt"), rowCount);
+        marledit::parseScript(marledit::splitScript(script, "edits.txt"), 3, 10);
     } catch (marledit::InputError const& error) {
         return error.what();
     }
@@ -30,7 +31,7 @@ TEST(ScriptWords, StopAtAWordThatStartsAComment)
 TEST(ScriptParsing, KeepsEachEditWithItsLineAndSkipsBlankAndCommentLines)
 {
     std::vector<marledit::Edit> const edits = marledit::parseScript(
-        marledit::splitScript("# demo\n\nadd-gaps 0 3 2  alt  right\r\nrename 2 new  name\nundo\n", "edits.txt"), 3);
+        marledit::splitScript("# demo\n\nadd-gaps 0 3 2  alt  right\r\nrename 2 new  name\nundo\n", "edits.txt"), 3, 10);
     ASSERT_EQ(edits.size(), 3u);
     EXPECT_EQ(edits[0].where.line, 3u);
     EXPECT_EQ(edits[0].words, "add-gaps 0 3 2 alt right");
@@ -75,6 +76,16 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         {"type 0 1 NN", "edits.txt:1: type: RESIDUE must be one character, not 'NN'"},
         {"paste", "edits.txt:1: paste: missing TEXT (usage: paste TEXT [ROW COLUMN])"},
         {"paste AC 0", "edits.txt:1: paste: missing COLUMN (usage: paste TEXT [ROW COLUMN])"},
+        {"add-gaps 0 1 268435446", "no error"},
+        {"add-gaps 0 1 268435447 alt",
+         "edits.txt:1: add-gaps: LEN 268435447 would make a row of 268,435,457 columns; the most a row can hold is "
+         "268,435,456"},
+        {"delete-gaps 0 1 2147483647", "no error"},
+        {"fix-block 9 12 0 1", "no error"},
+        {"fix-block 10 12 0 1", "edits.txt:1: fix-block: START 10 is outside the alignment (it has 10 columns, 0 to 9)"},
+        {"slide-block 0 10 11 1 left",
+         "edits.txt:1: slide-block: START 10 is outside the alignment (it has 10 columns, 0 to 9)"},
+        {"\xEF\xBB\xBFundo\nfrobnicate", "edits.txt:2: unknown edit 'frobnicate' (marl-edit --help lists the edits)"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(messageOf(c.script), c.message) << c.script;

@@ -188,5 +188,40 @@ TEST(GapProcessorRowSteps, MoveKeepsTheRunLengthAndDeleteReportsWhatWent)
     EXPECT_TRUE(steps.HasAllGapsInColumn(5, 1)) << "rows too short do not count against it";
 }
 
+// A gesture that could push a row past the most a row can hold is refused whole, where the model
+// alone would open fewer gaps than asked.
+TEST(GapProcessorMaxLength, RefusesGapsThatWouldPassTheLongestRowItReaches)
+{
+    unsigned const kMax = Marl::SeqAlign::kMaxTotalLength;
+    struct Case {
+        char const* label;
+        unsigned longRow;   // the row made 10 columns short of the maximum
+        GapChangeData data;
+        bool fixedBlock;
+        bool refused;
+    };
+    Case const cases[] = {
+        {"the gesture row fills up exactly", 0, gesture(0, 1, 10), false, false},
+        {"one gap too many for the gesture row", 0, gesture(0, 1, 11), false, true},
+        {"a long other row is not reached", 1, gesture(0, 1, 11), false, false},
+        {"Alt reaches every row", 1, gesture(0, 1, 11, false, true), false, true},
+        {"the right button shifts every other row", 1, gesture(0, 1, 11, true), false, true},
+        {"a fixed block may tie the long row in", 1, gesture(0, 1, 11), true, true},
+    };
+    for (Case const& c : cases) {
+        boost::shared_ptr<Marl::Alignment> alignment = makeAlignment({"AC-GT", "AC-GT"});
+        alignment->insertGap(1, kMax - 10 - 5, c.longRow);
+        if (c.fixedBlock)
+            alignment->addFixedBlocks({FixedBlock{3, 4, 0, 1}}, false);
+        Marl::SeqAlign const before = alignment->layout;
+        unsigned const gestureRowBefore = alignment->getTotalLength(0);
+        EXPECT_EQ(GapProcessor(alignment).InsertGaps(c.data), !c.refused) << c.label;
+        if (c.refused)
+            EXPECT_TRUE(alignment->layout == before) << c.label;
+        else
+            EXPECT_EQ(alignment->getTotalLength(0), gestureRowBefore + c.data.GetLength()) << c.label;
+    }
+}
+
 } // namespace
 } // namespace marltest
