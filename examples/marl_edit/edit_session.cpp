@@ -101,4 +101,14 @@ void EditSession::print()
     renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
+void EditSession::showRecord(unsigned row)
+{
+    renderRecord(log_, *alignment_.getSequence(row));
+}
+
+void EditSession::refuse(std::string const& message)
+{
+    notice(message);
+}
+
 } // namespace marledit

@@ -3,6 +3,7 @@
 #include "alignment_io.h"
 #include "edit_session.h"
 #include "fasta.h"
+#include "gff_features.h"
 #include "input_error.h"
 #include "options.h"
 #include "samples.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -84,12 +86,41 @@ void writeOutput(std::string const& path, std::vector<FastaRecord> const& record
         throw std::runtime_error(cannot("write", path));
 }
 
+void readFeatures(std::string const& path, Marl::Alignment& alignment)
+{
+    std::ifstream file(path);
+    if (!file)
+        throw UnreadableFile(cannot("read", path));
+    readGffFeatures(file, path, alignment);
+}
+
+// Writes a file through write; a file that cannot be opened or written is an error.
+void writeFile(std::string const& path, std::function<void(std::ostream&)> const& write)
+{
+    std::ofstream file(path);
+    if (file)
+        write(file);
+    if (!file || !file.flush())
+        throw std::runtime_error(cannot("write", path));
+}
+
+// The features are formatted before the file is opened, so that one that cannot be written
+// leaves the file alone.
+void writeFeatures(std::string const& path, Marl::Alignment const& alignment)
+{
+    std::ostringstream features;
+    writeGffFeatures(features, alignment);
+    writeFile(path, [&features](std::ostream& file) { file << features.str(); });
+}
+
 int run(Options const& options)
 {
     std::vector<FastaRecord> const records = readInput(options.inputPath);
     boost::shared_ptr<Marl::Alignment> const alignment = buildAlignment(records);
     if (options.inputPath.empty())
         alignment->addFixedBlocks({kSampleFixedBlock}, false);
+    if (!options.gffPath.empty())
+        readFeatures(options.gffPath, *alignment);
     std::vector<Edit> const edits = parseScript(readScript(options.scripts), alignment->size());
 
     std::ostream discarded(nullptr);
@@ -102,6 +133,8 @@ int run(Options const& options)
     for (Edit const& edit : edits)
         session.perform(edit);
 
+    if (!options.gffOutputPath.empty())
+        writeFeatures(options.gffOutputPath, *alignment);
     writeOutput(options.outputPath, alignmentRecords(*alignment), !options.quiet);
     return 0;
 }

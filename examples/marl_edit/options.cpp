@@ -24,6 +24,10 @@ Options parseOptions(std::vector<std::string> const& arguments)
             options.scripts.push_back(ScriptSource{ScriptSource::kFile, value(), 0});
         } else if (argument == "-o") {
             options.outputPath = value();
+        } else if (argument == "--gff") {
+            options.gffPath = value();
+        } else if (argument == "--gff-out") {
+            options.gffOutputPath = value();
         } else if (argument == "-q") {
             options.quiet = true;
         } else if (argument.size() > 1 && argument.front() == '-') {
@@ -41,13 +45,16 @@ Options parseOptions(std::vector<std::string> const& arguments)
 std::string usageText()
 {
     std::string text =
-        "usage: marl-edit [-e EDIT]... [-f SCRIPT]... [-o OUTPUT] [-q] [INPUT]\n"
+        "usage: marl-edit [-e EDIT]... [-f SCRIPT]... [-o OUTPUT] [-q] [--gff FILE] [--gff-out FILE] [INPUT]\n"
         "\n"
         "Loads an alignment, runs an edit script through an undo stack, and writes the result.\n"
         "\n"
         "  INPUT      aligned FASTA; '-' reads standard input. Without INPUT, a built-in sample of\n"
         "             four DNA rows with one fixed block is loaded. Rows are protein when some\n"
         "             residue can only be an amino acid, RNA when they hold U and no T, else DNA.\n"
+        "  --gff FILE      load features from GFF3: the sequence ids are the row names, lines\n"
+        "                  sharing an ID are one feature of several ranges\n"
+        "  --gff-out FILE  write every row's features there as GFF3 after the edits\n"
         "  -e EDIT    one edit; may be repeated\n"
         "  -f SCRIPT  a file of edits, one a line; '#' starts a comment\n"
         "             Without -e and -f, a built-in demo script runs.\n"
