@@ -65,6 +65,8 @@ std::string usageText()
         "checked before anything runs. A bad input or script line is reported as FILE:LINE and\n"
         "ends the run with status 2 and no output written. A refused edit is reported and the\n"
         "run goes on. ROW, FROM, TO, COL, START and LEN count from 0.\n"
+        "FEATURE and REFERENCE are a feature's or reference's [N] as the views show it; RANGES\n"
+        "are residue indexes, not columns.\n"
         "\n"
         "Edits:\n";
     for (Verb const& verb : verbs()) {

@@ -59,6 +59,12 @@ std::string chainBreakLine(Marl::Alignment const& alignment, unsigned row)
     return line;
 }
 
+std::string featureText(Marl::Feature const& feature)
+{
+    std::string const ranges = rangesText(feature.getLocation());
+    return ranges.empty() ? feature.getKey() : feature.getKey() + " " + ranges;
+}
+
 // One "[N] KEY RANGES" line per feature of the row that is not a chain break.
 std::vector<std::string> featureLines(Marl::Sequence const& sequence)
 {
@@ -67,8 +73,7 @@ std::vector<std::string> featureLines(Marl::Sequence const& sequence)
     std::vector<boost::shared_ptr<Marl::Feature> > const& features = sequence.features();
     for (std::size_t index = 0; index < features.size(); ++index)
         if (features[index]->getKey() != chainBreak)
-            lines.push_back("[" + std::to_string(index) + "] " + features[index]->getKey() + " " +
-                            rangesText(features[index]->getLocation()));
+            lines.push_back("[" + std::to_string(index) + "] " + featureText(*features[index]));
     return lines;
 }
 
@@ -175,8 +180,7 @@ void renderRecord(std::ostream& out, Marl::Sequence const& sequence)
         out << "  annotation " << annotation->getName() << " " << annotation->value << '\n';
     std::vector<boost::shared_ptr<Marl::Feature> > const& features = sequence.features();
     for (std::size_t index = 0; index < features.size(); ++index) {
-        out << "  feature [" << index << "] " << features[index]->getKey() << " "
-            << rangesText(features[index]->getLocation());
+        out << "  feature [" << index << "] " << featureText(*features[index]);
         for (std::pair<std::string, std::string> const& qualifier : features[index]->qualifiers)
             out << " " << qualifier.first << "=" << qualifier.second;
         out << '\n';
