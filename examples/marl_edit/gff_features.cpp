@@ -173,6 +173,8 @@ void readGffFeatures(std::istream& in, std::string const& sourceName, Marl::Alig
     for (unsigned lineNumber = 1; std::getline(in, text); ++lineNumber) {
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
+        if (lineNumber == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0)
+            text.erase(0, 3);
         if (text.rfind("##FASTA", 0) == 0)
             break;
         if (text.find_first_not_of(" \t") == std::string::npos || text[text.find_first_not_of(" \t")] == '#')

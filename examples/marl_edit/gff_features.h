@@ -3,10 +3,11 @@
 //
 // A line's sequence id is the name of a row's sequence, its type the feature key, its range the
 // residues (1-based in the file, residue indexes from 0 in the model), '-' as strand puts the
-// range on the minus strand, and its attributes are the feature's qualifiers in order. Lines that
-// share an ID attribute are one feature whose segments follow in file order. The source, score
-// and phase columns have no place in a feature table: they are not kept, and are written as '.'.
-// A site between two residues is written as the residue after it.
+// range on the minus strand, and its attributes are the feature's qualifiers in order. Lines
+// that share an ID attribute are one feature whose segments follow in file order, with the key
+// and qualifiers of the first. The source, score and phase columns have no place in a feature
+// table: they are not kept, and are written as '.'. A site between two residues is written as the
+// residue after it, and read back as that residue.
 #ifndef MARLEDIT_GFF_FEATURES_H
 #define MARLEDIT_GFF_FEATURES_H
 
@@ -17,9 +18,11 @@
 
 namespace marledit {
 
-// Adds every feature of the text to its row, in the table's sorted place. Throws InputError naming
-// sourceName and the line for a line that is not a feature line, names no row or more than one,
-// reaches past its sequence's residues, or takes an ID that another sequence's feature has.
+// Adds every feature of the text to its row, in the table's sorted place; comments, directives
+// and a leading byte-order mark are skipped, and a ##FASTA line ends the features. Throws
+// InputError naming sourceName and the line for a line that is not a feature line, names no row
+// or more than one, reaches past its sequence's residues, or takes an ID that another sequence's
+// feature has.
 void readGffFeatures(std::istream& in, std::string const& sourceName, Marl::Alignment& alignment);
 
 // Writes every row's features, row by row in table order: one line per segment, strand '+' or '-'

@@ -227,9 +227,9 @@ Qualifiers parseQualifiers(ScriptArguments& arguments)
         std::size_t const equals = word.find('=');
         if (equals == 0 || equals == std::string::npos)
             arguments.fail("a qualifier must be NAME=VALUE, not '" + word + "'");
-        // GFF3 output has no way to write one.
-        if (word.find('"') != std::string::npos)
-            arguments.fail("a qualifier cannot hold a double quote: '" + word + "'");
+        // GFF3 as written and read here has no way to carry these.
+        if (word.find('"') != std::string::npos || word.find(';') < equals)
+            arguments.fail("a qualifier cannot hold a double quote, nor a ';' in its name: '" + word + "'");
         qualifiers.emplace_back(word.substr(0, equals), word.substr(equals + 1));
     }
     return qualifiers;

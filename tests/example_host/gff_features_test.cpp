@@ -55,7 +55,7 @@ std::string tableOf(Marl::Sequence const& sequence)
     return text;
 }
 
-char const kExons[] = "##gff-version 3\n"
+char const kExons[] = "\xEF\xBB\xBF##gff-version 3\n"
                       "# two exons of one CDS, a gene over them, a repeat on the other row\n"
                       "s1\tmaker\tgene\t1\t10\t.\t+\t.\tID=g1;Name=alpha\n"
                       "s1\tmaker\tCDS\t2\t4\t.\t+\t0\tID=c1;Parent=g1\r\n"

@@ -351,6 +351,7 @@ TEST_F(MarlEditProgram, ReportsFeatureFilesThatCannotBeReadOrWritten)
         {"", {"--gff", "none.gff"}, 2, "marl-edit: cannot read none.gff: No such file or directory\n"},
         {"##gff-version 3\ns3\t.\tgene\t1\t2\t.\t+\t.\t\n", {"--gff", "in.gff"}, 2, "in.gff:2: no row is named 's3'\n"},
         {"", {"--gff-out", "missing/out.gff"}, 1, "marl-edit: cannot write missing/out.gff: No such file or directory\n"},
+        {"", {"--gff-out", "/dev/full"}, 1, "marl-edit: cannot write /dev/full: No space left on device\n"},
     };
     write("in.fa", kFeatureRows);
     for (Case const& c : cases) {
