@@ -3,9 +3,11 @@
 // line under each row that has any marks them: '^' selected, '=' fixed block, '*' both. A
 // further line under a row with chain breaks puts '/' under each residue a break stands before.
 // The block of the last slide, where its record now says it stands, is marked '#' (bold on a
-// terminal). Each feature of a row other than a chain break is listed under it as "[N] KEY
-// RANGES": N its place in the row's feature table, RANGES its residue ranges as scripts give
-// them.
+// terminal).
+// Residues with display attributes (highlighted) are in italics on a terminal and marked '+' in
+// plain text where no other mark is. Each feature of a row other than a chain break is listed
+// under it as "[N] KEY RANGES": N its place in the row's feature table, RANGES its residue ranges
+// as scripts give them.
 #ifndef MARLEDIT_RENDERER_H
 #define MARLEDIT_RENDERER_H
 
