@@ -38,6 +38,7 @@ std::string EditSession::rowRecords() const
     for (unsigned row = 0; row < alignment_.size(); ++row) {
         Marl::Sequence const& sequence = *alignment_.getSequence(row);
         records << sequence.desc << '\n' << sequence.comment << '\n' << sequence.getMolecule() << '\n';
+        renderRecord(records, sequence);
     }
     return records.str();
 }
@@ -128,6 +129,16 @@ void EditSession::clearSelection()
 void EditSession::print()
 {
     renderAlignment(log_, alignment_, style_, slidBlock_.get());
+}
+
+void EditSession::showRecord(unsigned row)
+{
+    renderRecord(log_, *alignment_.getSequence(row));
+}
+
+void EditSession::refuse(std::string const& message)
+{
+    notice(message);
 }
 
 } // namespace marledit

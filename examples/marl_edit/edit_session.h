@@ -47,6 +47,10 @@ public:
     void select(unsigned row, unsigned start, unsigned length);
     void clearSelection();
     void print();
+    // Shows the row's sequence record.
+    void showRecord(unsigned row);
+    // Reports an edit that names something the alignment lacks, the way a refusal is reported.
+    void refuse(std::string const& message);
 
 private:
     void showChange(std::string const& label);

@@ -3,6 +3,7 @@
 #include "alignment_io.h"
 #include "edit_session.h"
 #include "fasta.h"
+#include "gff_features.h"
 #include "input_error.h"
 #include "options.h"
 #include "output_file.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -99,12 +101,29 @@ bool colourWanted(Options::Colour colour)
            (terminal == nullptr || std::string(terminal) != "dumb");
 }
 
+void readFeatures(std::string const& path, Marl::Alignment& alignment)
+{
+    std::ifstream file = openToRead(path);
+    readGffFeatures(file, path, alignment);
+}
+
+// The features are formatted first and the file is replaced whole, so that one that cannot be
+// written leaves the file as it was.
+void writeFeatures(std::string const& path, Marl::Alignment const& alignment)
+{
+    std::ostringstream features;
+    writeGffFeatures(features, alignment);
+    replaceFile(path, [&features](std::ostream& file) { file << features.str(); });
+}
+
 int run(Options const& options)
 {
     std::vector<FastaRecord> const records = readInput(options.inputPath);
     boost::shared_ptr<Marl::Alignment> const alignment = buildAlignment(records);
     if (options.inputPath.empty())
         alignment->addFixedBlocks({kSampleFixedBlock}, false);
+    if (!options.gffPath.empty())
+        readFeatures(options.gffPath, *alignment);
     std::vector<Edit> const edits = parseScript(readScript(options.scripts, options.inputPath.empty()),
                                                 alignment->size(), records.front().rowText.size());
 
@@ -124,6 +143,8 @@ int run(Options const& options)
         standardOutput.check();
     }
 
+    if (!options.gffOutputPath.empty())
+        writeFeatures(options.gffOutputPath, *alignment);
     std::vector<FastaRecord> const result = alignmentRecords(*alignment);
     if (options.outputPath.empty()) {
         if (!options.quiet)

@@ -43,6 +43,10 @@ Options parseOptions(std::vector<std::string> const& arguments)
             options.scripts.push_back(ScriptSource{ScriptSource::kFile, value(), 0});
         } else if (argument == "-o") {
             options.outputPath = value();
+        } else if (argument == "--gff") {
+            options.gffPath = value();
+        } else if (argument == "--gff-out") {
+            options.gffOutputPath = value();
         } else if (argument == "-q") {
             options.quiet = true;
         } else if (argument.rfind("--color", 0) == 0) {
@@ -64,13 +68,17 @@ Options parseOptions(std::vector<std::string> const& arguments)
 std::string usageText()
 {
     std::string text =
-        "usage: marl-edit [-e EDIT]... [-f SCRIPT]... [-o OUTPUT] [-q] [--color=WHEN] [INPUT]\n"
+        "usage: marl-edit [-e EDIT]... [-f SCRIPT]... [-o OUTPUT] [-q] [--color=WHEN] [--gff FILE]\n"
+        "                 [--gff-out FILE] [INPUT]\n"
         "\n"
         "Loads an alignment, runs an edit script through an undo stack, and writes the result.\n"
         "\n"
         "  INPUT      aligned FASTA; '-' reads standard input. Without INPUT, a built-in sample of\n"
         "             four DNA rows with one fixed block is loaded. Rows are protein when some\n"
         "             residue can only be an amino acid, RNA when they hold U and no T, else DNA.\n"
+        "  --gff FILE      load features from GFF3: the sequence ids are the row names, lines\n"
+        "                  sharing an ID are one feature of several ranges\n"
+        "  --gff-out FILE  write every row's features there as GFF3 after the edits\n"
         "  -e EDIT    one edit; may be repeated\n"
         "  -f SCRIPT  a file of edits, one a line; '#' starts a comment\n"
         "             Without -e and -f, a built-in demo script runs on the built-in sample, and\n"
@@ -88,6 +96,8 @@ std::string usageText()
         "write ends the run with status 1. Rows and columns are checked against the alignment\n"
         "as loaded. ROW, FROM, TO, COL, START and LEN count from 0. move-gaps shows the label\n"
         "Delete Gaps, as its command names itself.\n"
+        "FEATURE and REFERENCE are a feature's or reference's [N] as the views show it; RANGES\n"
+        "are residue indexes, not columns.\n"
         "\n"
         "Edits:\n";
     for (Verb const& verb : verbs()) {

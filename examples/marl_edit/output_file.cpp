@@ -133,10 +133,34 @@ private:
     bool placed_ = false;
 };
 
+// A device or pipe cannot be replaced by renaming a file over it: that would put a regular file
+// in its place. It is written in place instead.
+bool isSpecialFile(std::string const& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+void writeInPlace(std::string const& path, std::function<void(std::ostream&)> const& write)
+{
+    int const descriptor = ::open(path.c_str(), O_WRONLY);
+    if (descriptor < 0)
+        throw WriteError(path, errno);
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } const closer{descriptor};
+    CheckedOutput output(descriptor, path);
+    write(output.stream());
+    output.finish();
+}
+
 } // namespace
 
 void replaceFile(std::string const& path, std::function<void(std::ostream&)> const& write)
 {
+    if (isSpecialFile(path))
+        return writeInPlace(path, write);
     mode_t const mode = modeFor(path);
     TemporaryFile temporary(path);
     if (!temporary.created())

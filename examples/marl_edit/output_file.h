@@ -58,7 +58,8 @@ private:
 
 // Writes a file through write, into a temporary file in the same folder that is synced and
 // then renamed over path. On any failure the temporary file is removed, path is left as it
-// was, and WriteError is thrown. A file that is replaced keeps its permission bits.
+// was, and WriteError is thrown. A file that is replaced keeps its permission bits. A device or
+// pipe (/dev/null, /dev/stdout) is written in place, with every write checked.
 void replaceFile(std::string const& path, std::function<void(std::ostream&)> const& write);
 
 } // namespace marledit

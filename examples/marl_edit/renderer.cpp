@@ -1,6 +1,7 @@
 #include "renderer.h"
 
 #include "alignment_io.h"
+#include "record_words.h"
 
 #include <marl/model/residue.h>
 #include <marl/model/sequence.h>
@@ -59,6 +60,24 @@ std::string chainBreakLine(Marl::Alignment const& alignment, unsigned row)
     return line;
 }
 
+std::string featureText(Marl::Feature const& feature)
+{
+    std::string const ranges = rangesText(feature.getLocation());
+    return ranges.empty() ? feature.getKey() : feature.getKey() + " " + ranges;
+}
+
+// One "[N] KEY RANGES" line per feature of the row that is not a chain break.
+std::vector<std::string> featureLines(Marl::Sequence const& sequence)
+{
+    std::string const chainBreak = Marl::GetSStringFromId(0x11E0000);
+    std::vector<std::string> lines;
+    std::vector<boost::shared_ptr<Marl::Feature> > const& features = sequence.features();
+    for (std::size_t index = 0; index < features.size(); ++index)
+        if (features[index]->getKey() != chainBreak)
+            lines.push_back("[" + std::to_string(index) + "] " + featureText(*features[index]));
+    return lines;
+}
+
 char markOf(bool selected, bool fixed, bool highlighted)
 {
     return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : highlighted ? '+' : ' ';
@@ -94,7 +113,7 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
     std::size_t const indent = nameWidth + 2;
     out << ruler(width, indent);
     bool anyMarks = false, anySlid = false;
-    bool anyBreaks = false;
+    bool anyBreaks = false, anyFeatures = false;
     bool anyHighlights = false;
     for (unsigned row = 0; row < alignment.size(); ++row) {
         std::string const& text = texts[row];
@@ -126,6 +145,10 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
             anyBreaks = true;
             out << std::string(indent, ' ') << breaks << '\n';
         }
+        for (std::string const& line : featureLines(*alignment.getSequence(row))) {
+            anyFeatures = true;
+            out << std::string(indent, ' ') << line << '\n';
+        }
     }
     if (anyMarks)
         out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined"
@@ -135,6 +158,47 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
         out << (style == RenderStyle::kColour ? "(highlighted residues in italics)\n" : "(+ highlighted)\n");
     if (anyBreaks)
         out << "(/ chain break before the residue above)\n";
+    if (anyFeatures)
+        out << "([N] feature N of the row above: key and residue ranges, c on the minus strand)\n";
+}
+
+std::string rangesText(Marl::Location const& location)
+{
+    std::string text;
+    for (std::size_t i = 0; i < location.size(); ++i)
+        text += (i == 0 ? "" : ",") + std::string(location[i].complement ? "c" : "") +
+                std::to_string(location[i].start) + "-" + std::to_string(location[i].end);
+    return text;
+}
+
+void renderRecord(std::ostream& out, Marl::Sequence const& sequence)
+{
+    Marl::NASequence const* const nucleic = dynamic_cast<Marl::NASequence const*>(&sequence);
+    boost::shared_ptr<Marl::GeneticCode> const code = sequence.getGeneticCode();
+    out << sequence.getDefline() << "\n  molecule " << textOf(kMoleculeWords, sequence.getMolecule());
+    if (nucleic != nullptr)
+        out << ", strand " << textOf(kStrandWords, nucleic->getStrand()) << ", topology "
+            << textOf(kTopologyWords, nucleic->getTopology());
+    out << ", genetic code " << (code == nullptr ? std::string("none") : code->getName()) << '\n';
+    if (!sequence.getLocus().empty())
+        out << "  locus " << sequence.getLocus() << '\n';
+    if (!sequence.comment.empty())
+        out << "  comment " << sequence.comment << '\n';
+    std::vector<boost::shared_ptr<Marl::Reference> > const& references = sequence.pubs();
+    for (std::size_t index = 0; index < references.size(); ++index) {
+        Marl::Reference const& reference = *references[index];
+        out << "  reference [" << index << "] title " << reference.title << "; authors " << reference.authors
+            << "; journal " << reference.journal << "; pubmed " << reference.pubmedId << '\n';
+    }
+    for (boost::shared_ptr<Marl::Annotation> const& annotation : sequence.annotations())
+        out << "  annotation " << annotation->getName() << " " << annotation->value << '\n';
+    std::vector<boost::shared_ptr<Marl::Feature> > const& features = sequence.features();
+    for (std::size_t index = 0; index < features.size(); ++index) {
+        out << "  feature [" << index << "] " << featureText(*features[index]);
+        for (std::pair<std::string, std::string> const& qualifier : features[index]->qualifiers)
+            out << " " << qualifier.first << "=" << qualifier.second;
+        out << '\n';
+    }
 }
 
 } // namespace marledit

@@ -55,7 +55,15 @@ unsigned ScriptArguments::checkedRow(unsigned value) const
 
 std::vector<unsigned> ScriptArguments::rows()
 {
-    std::string const& word = next("ROWS");
+    std::vector<unsigned> values = numbers("ROWS");
+    for (unsigned& value : values)
+        value = checkedRow(value);
+    return values;
+}
+
+std::vector<unsigned> ScriptArguments::numbers(char const* what)
+{
+    std::string const& word = next(what);
     std::vector<unsigned> values;
     char const* position = word.data();
     char const* const last = word.data() + word.size();
@@ -63,12 +71,17 @@ std::vector<unsigned> ScriptArguments::rows()
         unsigned value = 0;
         auto const [end, error] = std::from_chars(position, last, value);
         if (error != std::errc() || (end != last && *end != ','))
-            fail("ROWS must be rows separated by commas, not '" + word + "'");
-        values.push_back(checkedRow(value));
+            fail(std::string(what) + " must be numbers separated by commas, not '" + word + "'");
+        values.push_back(value);
         if (end == last)
             return values;
         position = end + 1;
     }
+}
+
+std::string ScriptArguments::word(char const* what)
+{
+    return next(what);
 }
 
 int ScriptArguments::length(char const* what)
@@ -99,6 +112,11 @@ int ScriptArguments::gapsToOpen(char const* what)
 }
 
 std::string ScriptArguments::choice(char const* what, std::initializer_list<char const*> allowed)
+{
+    return choice(what, std::vector<char const*>(allowed));
+}
+
+std::string ScriptArguments::choice(char const* what, std::vector<char const*> const& allowed)
 {
     std::string const& word = next(what);
     for (char const* candidate : allowed)
@@ -132,11 +150,6 @@ std::set<std::string> ScriptArguments::options(std::initializer_list<char const*
             fail("'" + word + "' is given twice");
     }
     return given;
-}
-
-std::string ScriptArguments::word(char const* what)
-{
-    return next(what);
 }
 
 void ScriptArguments::finish()

@@ -34,16 +34,19 @@ public:
     int gapsToOpen(char const* what);
     // One of the given words.
     std::string choice(char const* what, std::initializer_list<char const*> allowed);
+    std::string choice(char const* what, std::vector<char const*> const& allowed);
     // The rest of the line, at least one word, its words joined by single spaces.
     std::string text(char const* what);
     // The rest of the line as optional words, each one of allowed and given at most once.
     std::set<std::string> options(std::initializer_list<char const*> allowed);
+    // Numbers as one word, separated by commas: "1,3".
+    std::vector<unsigned> numbers(char const* what);
+    // The next word as it stands, for a verb that reads its own notation.
+    std::string word(char const* what);
     // True when every word has been read.
     bool atEnd() const { return position_ >= words_.size(); }
     // Fails when words are left over.
     void finish();
-    // One word as it is.
-    std::string word(char const* what);
 
     [[noreturn]] void fail(std::string const& message) const;
 

@@ -3,6 +3,7 @@
 #include "alignment_io.h"
 #include "edit_session.h"
 #include "fasta.h"
+#include "record_words.h"
 #include "script_arguments.h"
 
 #include <marl/alignment/alignment_attribute_commands.h>
@@ -15,11 +16,15 @@
 #include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
+#include <marl/sequence/feature_commands.h>
+#include <marl/sequence/reference_commands.h>
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <climits>
@@ -263,6 +268,253 @@ EditAction parseRemoveSelected(ScriptArguments& arguments)
     };
 }
 
+typedef boost::shared_ptr<Marl::Feature> FeaturePtr;
+typedef std::vector<std::pair<std::string, std::string> > Qualifiers;
+
+Marl::Sequence& sequenceOf(EditSession const& session, unsigned row)
+{
+    return *Marl::Sequence::getInstance(session.sequenceDescriptor(row));
+}
+
+// Residue ranges as the view shows them: START-END with END included, joined by commas; a c
+// before a range puts it on the minus strand.
+Marl::Location parseRanges(ScriptArguments& arguments)
+{
+    std::string const word = arguments.word("RANGES");
+    Marl::Location location;
+    char const* position = word.data();
+    char const* const last = word.data() + word.size();
+    while (true) {
+        Marl::Location::Segment segment{0, 0, position != last && *position == 'c', false};
+        auto const start = std::from_chars(position + (segment.complement ? 1 : 0), last, segment.start);
+        bool const dash = start.ec == std::errc() && start.ptr != last && *start.ptr == '-';
+        auto const end = dash ? std::from_chars(start.ptr + 1, last, segment.end) : start;
+        if (!dash || end.ec != std::errc() || (end.ptr != last && *end.ptr != ','))
+            arguments.fail("RANGES must be START-END ranges joined by commas, such as 2-5,c8-9, not '" + word + "'");
+        if (segment.start > segment.end)
+            arguments.fail("the range " + std::to_string(segment.start) + "-" + std::to_string(segment.end) +
+                           " ends before it starts");
+        location.push_back(segment);
+        if (end.ptr == last)
+            return location;
+        position = end.ptr + 1;
+    }
+}
+
+// NAME=VALUE words up to the end of the line.
+Qualifiers parseQualifiers(ScriptArguments& arguments)
+{
+    Qualifiers qualifiers;
+    while (!arguments.atEnd()) {
+        std::string const word = arguments.word("QUALIFIER");
+        std::size_t const equals = word.find('=');
+        if (equals == 0 || equals == std::string::npos)
+            arguments.fail("a qualifier must be NAME=VALUE, not '" + word + "'");
+        // GFF3 as written and read here has no way to carry these.
+        if (word.find('"') != std::string::npos || word.find(';') < equals)
+            arguments.fail("a qualifier cannot hold a double quote, nor a ';' in its name: '" + word + "'");
+        qualifiers.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
+    return qualifiers;
+}
+
+// The items at the indexes of a row's list, or none once the session has reported an index
+// the list lacks.
+template <class Item>
+std::vector<boost::shared_ptr<Item> > itemsAt(EditSession& session, std::vector<boost::shared_ptr<Item> > const& items,
+                                              std::vector<unsigned> const& indexes, char const* what, unsigned row)
+{
+    std::vector<boost::shared_ptr<Item> > found;
+    for (unsigned index : indexes) {
+        if (index >= items.size()) {
+            session.refuse("row " + std::to_string(row) + " has no " + what + " " + std::to_string(index) + " (it has " +
+                           std::to_string(items.size()) + ")");
+            return {};
+        }
+        found.push_back(items[index]);
+    }
+    return found;
+}
+
+std::vector<FeaturePtr> featuresAt(EditSession& session, unsigned row, std::vector<unsigned> const& indexes)
+{
+    return itemsAt(session, sequenceOf(session, row).features(), indexes, "feature", row);
+}
+
+// True when the location lies within the row's residues; else the session reports it.
+bool fitsRow(EditSession& session, unsigned row, Marl::Location const& location)
+{
+    unsigned const residues = sequenceOf(session, row).size();
+    if (location.getEnd() < residues)
+        return true;
+    session.refuse("residue " + std::to_string(location.getEnd()) + " is past the " + std::to_string(residues) +
+                   " residues of row " + std::to_string(row));
+    return false;
+}
+
+EditAction parseAddFeature(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    std::string const key = arguments.word("KEY");
+    Marl::Location const location = parseRanges(arguments);
+    Qualifiers const qualifiers = parseQualifiers(arguments);
+    return [row, key, location, qualifiers](EditSession& session) {
+        if (!fitsRow(session, row, location))
+            return;
+        FeaturePtr const feature = boost::make_shared<Marl::Feature>(key);
+        feature->setLocation(location);
+        feature->qualifiers = qualifiers;
+        session.run(std::make_unique<Marl::Cmd::AddFeature>(session.sequenceDescriptor(row), feature));
+    };
+}
+
+// The replacement keeps the feature's qualifiers and sets the given ones in place, or at the end.
+EditAction parseChangeFeature(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const index = arguments.number("FEATURE");
+    std::string const key = arguments.word("KEY");
+    Marl::Location const location = parseRanges(arguments);
+    Qualifiers const qualifiers = parseQualifiers(arguments);
+    return [row, index, key, location, qualifiers](EditSession& session) {
+        std::vector<FeaturePtr> const feature = featuresAt(session, row, {index});
+        if (feature.empty() || !fitsRow(session, row, location))
+            return;
+        FeaturePtr const replacement(feature[0]->clone());
+        replacement->setKey(key);
+        replacement->setLocation(location);
+        for (auto const& qualifier : qualifiers) {
+            auto const same = std::find_if(replacement->qualifiers.begin(), replacement->qualifiers.end(),
+                                           [&qualifier](auto const& held) { return held.first == qualifier.first; });
+            if (same == replacement->qualifiers.end())
+                replacement->qualifiers.push_back(qualifier);
+            else
+                same->second = qualifier.second;
+        }
+        session.run(
+            std::make_unique<Marl::Cmd::ChangeFeature>(session.sequenceDescriptor(row), feature[0], replacement));
+    };
+}
+
+// A feature command given a row and the place of one feature in its table.
+template <class FeatureCommand>
+EditAction parseOneFeature(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const index = arguments.number("FEATURE");
+    arguments.finish();
+    return [row, index](EditSession& session) {
+        std::vector<FeaturePtr> const feature = featuresAt(session, row, {index});
+        if (!feature.empty())
+            session.run(std::make_unique<FeatureCommand>(session.sequenceDescriptor(row), feature[0]));
+    };
+}
+
+// A feature command given a row and the places of features in its table, in order.
+template <class FeaturesCommand>
+EditAction parseFeatureList(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    std::vector<unsigned> const indexes = arguments.numbers("FEATURES");
+    arguments.finish();
+    return [row, indexes](EditSession& session) {
+        std::vector<FeaturePtr> const features = featuresAt(session, row, indexes);
+        if (!features.empty())
+            session.run(std::make_unique<FeaturesCommand>(session.sequenceDescriptor(row), features));
+    };
+}
+
+EditAction parseAddReference(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    std::string const title = arguments.text("TITLE");
+    return [row, title](EditSession& session) {
+        boost::shared_ptr<Marl::Reference> const reference = boost::make_shared<Marl::Reference>();
+        reference->title = title;
+        session.run(std::make_unique<Marl::Cmd::AddReference>(session.sequenceDescriptor(row), reference));
+    };
+}
+
+EditAction parseRemoveReference(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const index = arguments.number("REFERENCE");
+    arguments.finish();
+    return [row, index](EditSession& session) {
+        auto const reference = itemsAt(session, sequenceOf(session, row).pubs(), {index}, "reference", row);
+        if (!reference.empty())
+            session.run(std::make_unique<Marl::Cmd::RemoveReference>(session.sequenceDescriptor(row), reference[0]));
+    };
+}
+
+// The replacement is a copy of the reference with one field set.
+EditAction parseChangeReference(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const index = arguments.number("REFERENCE");
+    std::string const field = arguments.choice("FIELD", {"title", "authors", "journal", "pubmed"});
+    unsigned const pubmedId = field == "pubmed" ? arguments.number("PUBMED") : 0;
+    std::string const text = field == "pubmed" ? std::string() : arguments.text("TEXT");
+    arguments.finish();
+    return [row, index, field, pubmedId, text](EditSession& session) {
+        auto const reference = itemsAt(session, sequenceOf(session, row).pubs(), {index}, "reference", row);
+        if (reference.empty())
+            return;
+        boost::shared_ptr<Marl::Reference> const replacement = boost::make_shared<Marl::Reference>(*reference[0]);
+        if (field == "pubmed")
+            replacement->pubmedId = pubmedId;
+        else
+            (field == "title" ? replacement->title : field == "authors" ? replacement->authors : replacement->journal) =
+                text;
+        session.run(
+            std::make_unique<Marl::Cmd::ChangeReference>(session.sequenceDescriptor(row), reference[0], replacement));
+    };
+}
+
+EditAction parseAnnotate(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    std::string const name = arguments.word("NAME");
+    std::string const value = arguments.text("VALUE");
+    return [row, name, value](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::ChangeAnnotation>(session.sequenceDescriptor(row),
+                                                                  boost::make_shared<Marl::Annotation>(name, value)));
+    };
+}
+
+// The code is looked up now, so that a name the list does not know is a fault of the script.
+EditAction parseGeneticCode(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    std::string const name = arguments.text("CODE");
+    boost::shared_ptr<Marl::GeneticCode> const code = Marl::GeneticCodeList::instance().get(name);
+    if (code == nullptr)
+        arguments.fail("no genetic code is called '" + name + "' (give its name, id or abbreviation)");
+    return [row, code](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::ChangeGeneticCode>(session.sequenceDescriptor(row), code));
+    };
+}
+
+// A sequence property command given a row and one of the value's words.
+template <class PropertyCommand, class Value>
+EditAction parseRowWord(ScriptArguments& arguments, char const* what, std::vector<char const*> const& allowed,
+                        std::vector<Word<Value> > const& words)
+{
+    unsigned const row = arguments.row();
+    Value const value = valueOf(words, arguments.choice(what, allowed));
+    arguments.finish();
+    return [row, value](EditSession& session) {
+        session.run(std::make_unique<PropertyCommand>(session.sequenceDescriptor(row), value));
+    };
+}
+
+EditAction parseShowRecord(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    arguments.finish();
+    return [row](EditSession& session) { session.showRecord(row); };
+}
+
 } // namespace
 
 std::vector<Verb> const& verbs()
@@ -326,6 +578,43 @@ std::vector<Verb> const& verbs()
          parseAlignmentCommand<Marl::Cmd::AlignDeleteSelected>},
         {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",
          parseRemoveSelected},
+        {"add-feature", "ROW KEY RANGES [NAME=VALUE]...",
+         "add a feature over residue RANGES such as 2-5,c8-9 (END included; c: minus strand), with qualifiers",
+         parseAddFeature},
+        {"remove-feature", "ROW FEATURE", "remove the row's feature FEATURE (its [N] in the view)",
+         parseOneFeature<Marl::Cmd::RemoveFeature>},
+        {"remove-features", "ROW FEATURES", "remove those features of the row (e.g. 0,2)",
+         parseFeatureList<Marl::Cmd::RemoveFeatures>},
+        {"change-feature", "ROW FEATURE KEY RANGES [NAME=VALUE]...",
+         "give the feature that key and those ranges, keeping its qualifiers and setting the ones given",
+         parseChangeFeature},
+        {"join-features", "ROW FEATURES", "join the features, in that order, into one",
+         parseFeatureList<Marl::Cmd::JoinFeatures>},
+        {"split-feature", "ROW FEATURE", "split the feature into one feature per range",
+         parseOneFeature<Marl::Cmd::SplitFeature>},
+        {"add-reference", "ROW TITLE", "add a literature reference with that title", parseAddReference},
+        {"remove-reference", "ROW REFERENCE", "remove the reference (its [N] in show-record)", parseRemoveReference},
+        {"change-reference", "ROW REFERENCE title|authors|journal|pubmed TEXT", "set one field of the reference",
+         parseChangeReference},
+        {"annotate", "ROW NAME VALUE", "set the annotation NAME, in place of one of that name", parseAnnotate},
+        {"locus", "ROW TEXT", "set the sequence's locus", parseRowText<Marl::Cmd::ChangeLocus, kText>},
+        {"genetic-code", "ROW CODE", "set the genetic code, given by name, id or abbreviation", parseGeneticCode},
+        {"seq-molecule", "ROW dna|rna", "make the nucleotide sequence DNA or RNA, converting T and U",
+         [](ScriptArguments& arguments) {
+             return parseRowWord<Marl::Cmd::ChangeMolecule>(arguments, "MOLECULE", {"dna", "rna"}, kMoleculeWords);
+         }},
+        {"strand", "ROW single|double|mixed|other|not-set", "set the nucleotide sequence's strand",
+         [](ScriptArguments& arguments) {
+             return parseRowWord<Marl::Cmd::ChangeStrand>(arguments, "STRAND", textsOf(kStrandWords), kStrandWords);
+         }},
+        {"topology", "ROW linear|circular|tandem|other|not-set", "set the nucleotide sequence's topology",
+         [](ScriptArguments& arguments) {
+             return parseRowWord<Marl::Cmd::ChangeTopology>(arguments, "TOPOLOGY", textsOf(kTopologyWords),
+                                                            kTopologyWords);
+         }},
+        {"show-record", "ROW",
+         "show the row's sequence record: properties, references, annotations, features with qualifiers",
+         parseShowRecord},
     };
     return table;
 }

@@ -499,4 +499,88 @@ TEST_F(MarlEditProgram, SlidesBlocksAndRowsAndMarksTheBlockWhereItStands)
               "-e:1: slide-rows: row 9 is out of range (the alignment has 3 rows, 0 to 2)\n");
 }
 
+char const kFeatureRows[] = ">s1\nAC--GTACGT\n>s2\nA-C-GTTTAA\n";
+
+TEST_F(MarlEditProgram, EditsFeaturesReadFromGffAndWritesThemBack)
+{
+    write("in.fa", kFeatureRows);
+    write("in.gff", "##gff-version 3\n"
+                    "s1\t.\tCDS\t2\t3\t.\t+\t0\tID=c1\n"
+                    "s2\t.\tgene\t1\t8\t.\t+\t.\tID=g1\n"
+                    "s1\t.\tCDS\t5\t6\t.\t-\t0\tID=c1\n");
+    Result const result = run({"--gff", "in.gff", "--gff-out", "out.gff", "-e", "split-feature 0 0", "-e",
+                               "change-feature 1 0 mRNA 0-3 note=x", "-e", "add-feature 1 exon 4-5,7-7", "-e",
+                               "join-features 1 1,0", "-e", "undo", "-e", "remove-feature 0 1", "-e",
+                               "remove-features 0 0,4", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(labelsOf(result.out),
+              (std::vector<std::string>{"Split Feature", "Change Feature", "Add Feature", "Join Features",
+                                        "Undo Join Features", "Remove Feature", "row 0 has no feature 4 (it has 1)"}));
+    EXPECT_NE(result.out.find("Loaded 2 rows\n      0\n      |....:....\n"
+                              "s1    AC--GTACGT\n      [0] CDS 1-2,c4-5\n"
+                              "s2    A-C-GTTTAA\n      [0] gene 0-7\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("Split Feature\n      0\n      |....:....\n"
+                              "s1    AC--GTACGT\n      [0] CDS 1-2\n      [1] CDS c4-5\n"),
+              std::string::npos);
+    EXPECT_EQ(contentsOf(file("out.gff")), "##gff-version 3\n"
+                                           "s1\t.\tCDS\t2\t3\t.\t+\t.\tID=c1\n"
+                                           "s2\t.\tmRNA\t1\t4\t.\t+\t.\tID=g1;note=x\n"
+                                           "s2\t.\texon\t5\t6\t.\t+\t.\tID=feature.1\n"
+                                           "s2\t.\texon\t8\t8\t.\t+\t.\tID=feature.1\n");
+}
+
+TEST_F(MarlEditProgram, EditsReferencesAnnotationsAndPropertiesOfARecord)
+{
+    write("in.fa", kFeatureRows);
+    Result const result =
+        run({"-e", "locus 0 LOC1", "-e", "add-reference 0 A title", "-e", "change-reference 0 0 authors Doe J", "-e",
+             "annotate 0 note hello", "-e", "annotate 0 note bye", "-e", "genetic-code 0 2", "-e", "seq-molecule 0 rna",
+             "-e", "strand 0 double", "-e", "topology 0 circular", "-e", "undo", "-e", "undo", "-e", "show-record 0",
+             "-e", "remove-reference 0 0", "-e", "remove-reference 0 0", "-e", "show-record 1", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    // A strand that was not set cannot be put back: that undo is refused.
+    EXPECT_NE(result.out.find("$ undo\nUndo Change Strand: refused\n\n$ show-record 0\n"
+                              "s1\n  molecule rna, strand double, topology linear, genetic code Vertebrate Mitochondrial\n"
+                              "  locus LOC1\n"
+                              "  reference [0] title A title; authors Doe J; journal ; pubmed 0\n"
+                              "  annotation note bye\n\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("$ remove-reference 0 0\nrow 0 has no reference 0 (it has 0)\n"), std::string::npos);
+    EXPECT_NE(result.out.find("$ show-record 1\ns2\n  molecule dna, strand not-set, topology linear, genetic code "
+                              "Standard\n\n>s1\nAC--GUACGU\n>s2\nA-C-GTTTAA\n"),
+              std::string::npos)
+        << result.out;
+}
+
+TEST_F(MarlEditProgram, ReportsFeatureFilesThatCannotBeReadOrWritten)
+{
+    struct Case {
+        std::string gff;
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+    std::vector<Case> const cases = {
+        {"", {"--gff", "none.gff"}, 2, "marl-edit: cannot read none.gff: No such file or directory\n"},
+        {"##gff-version 3\ns3\t.\tgene\t1\t2\t.\t+\t.\t\n", {"--gff", "in.gff"}, 2, "in.gff:2: no row is named 's3'\n"},
+        {"", {"--gff-out", "missing/out.gff"}, 1, "marl-edit: cannot write missing/out.gff: No such file or directory\n"},
+        {"", {"--gff-out", "/dev/full"}, 1, "marl-edit: cannot write /dev/full: No space left on device\n"},
+    };
+    write("in.fa", kFeatureRows);
+    for (Case const& c : cases) {
+        write("in.gff", c.gff);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-q", "-e", "add-feature 0 gene 0-1", "-o", "out.fa", "in.fa"});
+        Result const result = run(arguments);
+        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_FALSE(fs::exists(file("out.fa"))) << c.message;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is written in place, never replaced by a file";
+}
+
 } // namespace

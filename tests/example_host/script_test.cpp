@@ -91,4 +91,39 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         EXPECT_EQ(messageOf(c.script), c.message) << c.script;
 }
 
+TEST(ScriptParsing, ChecksTheRecordEditsNotations)
+{
+    struct Case {
+        char const* script;
+        char const* message;
+    };
+    Case const cases[] = {
+        {"add-feature 0 gene c2-5,7-7 note=a=b", "no error"},
+        {"add-feature 0 gene", "edits.txt:1: add-feature: missing RANGES (usage: add-feature ROW KEY RANGES [NAME=VALUE]...)"},
+        {"add-feature 0 gene 2-x", "edits.txt:1: add-feature: RANGES must be START-END ranges joined by commas, such as 2-5,c8-9, not '2-x'"},
+        {"add-feature 0 gene 2-5,", "edits.txt:1: add-feature: RANGES must be START-END ranges joined by commas, such as 2-5,c8-9, not '2-5,'"},
+        {"add-feature 0 gene 2", "edits.txt:1: add-feature: RANGES must be START-END ranges joined by commas, such as 2-5,c8-9, not '2'"},
+        {"change-feature 0 1 gene 1-2,5-3", "edits.txt:1: change-feature: the range 5-3 ends before it starts"},
+        {"add-feature 0 gene 2-5 note", "edits.txt:1: add-feature: a qualifier must be NAME=VALUE, not 'note'"},
+        {"add-feature 0 gene 2-5 =x", "edits.txt:1: add-feature: a qualifier must be NAME=VALUE, not '=x'"},
+        {"add-feature 0 gene 2-5 note=\"x\"", "edits.txt:1: add-feature: a qualifier cannot hold a double quote, nor a ';' in its name: 'note=\"x\"'"},
+        {"add-feature 0 gene 2-5 a;b=x;y", "edits.txt:1: add-feature: a qualifier cannot hold a double quote, nor a ';' in its name: 'a;b=x;y'"},
+        {"join-features 0 1,a", "edits.txt:1: join-features: FEATURES must be numbers separated by commas, not '1,a'"},
+        {"slide-rows 0,,1 1 left", "edits.txt:1: slide-rows: ROWS must be numbers separated by commas, not '0,,1'"},
+        {"split-feature 0", "edits.txt:1: split-feature: missing FEATURE (usage: split-feature ROW FEATURE)"},
+        {"change-reference 0 0 pubmed 12", "no error"},
+        {"change-reference 0 0 year 1999", "edits.txt:1: change-reference: FIELD must be title or authors or journal or pubmed, not 'year'"},
+        {"change-reference 0 0 pubmed x", "edits.txt:1: change-reference: PUBMED must be a number, not 'x'"},
+        {"annotate 0 note", "edits.txt:1: annotate: missing VALUE (usage: annotate ROW NAME VALUE)"},
+        {"genetic-code 2 Vertebrate Mitochondrial", "no error"},
+        {"genetic-code 0 Klingon", "edits.txt:1: genetic-code: no genetic code is called 'Klingon' (give its name, id or abbreviation)"},
+        {"seq-molecule 0 protein", "edits.txt:1: seq-molecule: MOLECULE must be dna or rna, not 'protein'"},
+        {"strand 0 triple", "edits.txt:1: strand: STRAND must be single or double or mixed or other or not-set, not 'triple'"},
+        {"topology 0 circular now", "edits.txt:1: topology: unexpected 'now' (usage: topology ROW linear|circular|tandem|other|not-set)"},
+        {"show-record 3", "edits.txt:1: show-record: row 3 is out of range (the alignment has 3 rows, 0 to 2)"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(messageOf(c.script), c.message) << c.script;
+}
+
 } // namespace
