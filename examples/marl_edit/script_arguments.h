@@ -31,6 +31,10 @@ public:
     std::string text(char const* what);
     // The rest of the line as optional words, each one of allowed and given at most once.
     std::set<std::string> options(std::initializer_list<char const*> allowed);
+    // The next word as it is, named in messages as what.
+    std::string word(char const* what) { return next(what); }
+    // Whether every word has been read, for an optional last argument.
+    bool atEnd() const { return position_ == words_.size(); }
     // Fails when words are left over.
     void finish();
 

@@ -1,13 +1,20 @@
 #include "verbs.h"
 
+#include "alignment_io.h"
 #include "edit_session.h"
+#include "fasta.h"
 #include "script_arguments.h"
+
+#include <marl/alignment/alignment_merge_commands.h>
+#include <marl/alignment/sequence_membership_commands.h>
 
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
+#include <climits>
+#include <fstream>
 #include <memory>
 
 namespace marledit {
@@ -114,6 +121,77 @@ EditAction parseSessionStep(ScriptArguments& arguments)
     return [](EditSession& session) { (session.*operation)(); };
 }
 
+// An optional last row where leaving it out means "at the end", as the insertion commands take
+// it. Rows are checked when the edit runs, since earlier edits may add or remove some.
+int optionalPosition(ScriptArguments& arguments)
+{
+    if (arguments.atEnd())
+        return -1;
+    int const row = arguments.length("ROW");
+    arguments.finish();
+    return row;
+}
+
+// The alignment of an aligned FASTA file, its rows of one kind as on loading.
+boost::shared_ptr<Marl::Alignment> readSource(ScriptArguments& arguments)
+{
+    std::string const path = arguments.word("FILE");
+    std::ifstream file(path);
+    if (!file)
+        arguments.fail("cannot read " + path);
+    return buildAlignment(readAlignedFasta(file, path));
+}
+
+// A new sequence of the kind its residues show, as on loading.
+EditAction parseAddSequence(ScriptArguments& arguments)
+{
+    std::string const name = arguments.word("NAME");
+    std::string const residues = arguments.word("RESIDUES");
+    int const position = optionalPosition(arguments);
+    boost::shared_ptr<Marl::Sequence> const sequence = buildAlignment({FastaRecord{name, "", residues}})->getSequence(0);
+    return [sequence, position](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignAddSequence>(session.alignmentDescriptor(), sequence, position));
+    };
+}
+
+EditAction parseRemoveRow(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.number("ROW");
+    arguments.finish();
+    return [row](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignRemoveSequence>(session.alignmentDescriptor(), row));
+    };
+}
+
+EditAction parseMoveRow(ScriptArguments& arguments)
+{
+    unsigned const from = arguments.number("FROM");
+    unsigned const to = arguments.number("TO");
+    arguments.finish();
+    return [from, to](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignMoveSequence>(session.alignmentDescriptor(), from, to));
+    };
+}
+
+EditAction parseMerge(ScriptArguments& arguments)
+{
+    boost::shared_ptr<Marl::Alignment> const source = readSource(arguments);
+    int const position = optionalPosition(arguments);
+    return [source, position](EditSession& session) {
+        session.run(
+            std::make_unique<Marl::Cmd::AlignAddAlignment>(session.alignmentDescriptor(), source, position, false));
+    };
+}
+
+EditAction parseApply(ScriptArguments& arguments)
+{
+    boost::shared_ptr<Marl::Alignment> const source = readSource(arguments);
+    arguments.finish();
+    return [source](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignApplyAlignment>(session.alignmentDescriptor(), source));
+    };
+}
+
 } // namespace
 
 std::vector<Verb> const& verbs()
@@ -146,6 +224,12 @@ std::vector<Verb> const& verbs()
         {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
         {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
         {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
+        {"add-sequence", "NAME RESIDUES [ROW]", "insert a new sequence at ROW (default: at the end)", parseAddSequence},
+        {"remove-row", "ROW", "take the row's sequence out of the alignment", parseRemoveRow},
+        {"move-row", "FROM TO", "move row FROM so that it becomes row TO", parseMoveRow},
+        {"merge", "FILE [ROW]", "insert the rows of an aligned FASTA file at ROW (default: at the end)", parseMerge},
+        {"apply", "FILE", "give the rows that also stand in an aligned FASTA file (same name and residues) its gaps",
+         parseApply},
     };
     return table;
 }

@@ -23,5 +23,7 @@
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 #include <marl/util/compare_no_case.h>
+#include <marl/alignment/sequence_membership_commands.h>
+#include <marl/alignment/alignment_merge_commands.h>
 
 #endif

@@ -64,6 +64,12 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         {"comment 1 # nothing", "edits.txt:1: comment: missing TEXT (usage: comment ROW TEXT)"},
         {"reverse-complement 0 1 2 3", "edits.txt:1: reverse-complement: unexpected '3' (usage: reverse-complement ROW START LEN)"},
         {"select 0 1", "edits.txt:1: select: missing LEN (usage: select ROW START LEN)"},
+        {"add-sequence new", "edits.txt:1: add-sequence: missing RESIDUES (usage: add-sequence NAME RESIDUES [ROW])"},
+        {"add-sequence new AC 2147483648", "edits.txt:1: add-sequence: ROW 2147483648 is too large"},
+        {"add-sequence new AC 1 2", "edits.txt:1: add-sequence: unexpected '2' (usage: add-sequence NAME RESIDUES [ROW])"},
+        {"move-row 1", "edits.txt:1: move-row: missing TO (usage: move-row FROM TO)"},
+        {"merge no-such-file.fa", "edits.txt:1: merge: cannot read no-such-file.fa"},
+        {"apply", "edits.txt:1: apply: missing FILE (usage: apply FILE)"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(messageOf(c.script), c.message) << c.script;
