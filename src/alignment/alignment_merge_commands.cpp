@@ -24,17 +24,37 @@ char foldCase(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// A hash of a sequence's definition line and residues that ignores case, so that sequences
-// equal without regard to case share it.
-std::uint64_t identityHash(std::string const& defline, Sequence const& sequence)
+std::uint64_t mix(std::uint64_t hash, std::uint64_t value)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    auto add = [&hash](char c) { hash = (hash ^ static_cast<unsigned char>(foldCase(c))) * 0x100000001b3ull; };
+    hash = (hash ^ value) * 0x9e3779b97f4a7c15ull;
+    return hash ^ (hash >> 29);
+}
+
+// A hash of a definition line and a residue count that ignores case. Setting bit 5 folds a
+// letter's case; for other bytes it merely joins a few into one hash value, which the full
+// comparison that follows every hash match tells apart.
+std::uint64_t deflineHash(std::string const& defline, std::size_t residueCount)
+{
+    std::uint64_t hash = mix(0x243f6a8885a308d3ull, residueCount);
     for (char c : defline)
-        add(c);
-    hash ^= defline.size() * 0x9e3779b97f4a7c15ull;
-    for (Residue const& residue : sequence.residues)
-        add(residue.getCode());
+        hash = mix(hash, static_cast<unsigned char>(c) | 0x20u);
+    return hash;
+}
+
+// A hash of the residues that ignores case, eight residues to one mixing step.
+std::uint64_t residueHash(Sequence const& sequence)
+{
+    std::vector<Residue> const& residues = sequence.residues;
+    std::uint64_t hash = 0x13198a2e03707344ull;
+    std::size_t i = 0;
+    for (; i + 8 <= residues.size(); i += 8) {
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            word |= std::uint64_t(static_cast<unsigned char>(residues[i + k].getCode()) | 0x20u) << (8 * k);
+        hash = mix(hash, word);
+    }
+    for (; i < residues.size(); ++i)
+        hash = mix(hash, static_cast<unsigned char>(residues[i].getCode()) | 0x20u);
     return hash;
 }
 
@@ -46,8 +66,10 @@ bool sameResiduesIgnoringCase(Sequence const& a, Sequence const& b)
            });
 }
 
-// The source's rows that take part (neither null nor excluded), found by definition line and
-// residues in O(log m) instead of a scan of every source row.
+// The source's rows that take part (neither null nor excluded), found by a hash of definition
+// line and residues instead of a scan of every source row. Rows are keyed by definition line
+// and residue count; only where several source rows share a key are their residues hashed too,
+// so the usual lookup costs one comparison of the residues.
 class SourceRows {
 public:
     explicit SourceRows(Alignment const& source) : source_(source)
@@ -55,30 +77,46 @@ public:
         for (unsigned row = 0; row < source.size(); ++row) {
             boost::shared_ptr<Sequence> const sequence = source.getSequence(row);
             if (sequence != nullptr && !sequence->excluded)
-                byHash_.emplace_back(identityHash(sequence->getDefline(), *sequence), row);
+                rows_.push_back(Entry{deflineHash(sequence->getDefline(), sequence->size()), row, 0, false});
         }
-        std::sort(byHash_.begin(), byHash_.end());
+        std::sort(rows_.begin(), rows_.end(),
+                  [](Entry const& a, Entry const& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; });
     }
 
-    // The first source row holding the same sequence, or -1. Rows sharing a hash are tried in
-    // row order, so the first that truly matches wins.
-    long long firstMatch(Sequence const& sequence) const
+    // The first source row holding the same sequence, or -1. Rows sharing the hashes are tried
+    // in row order, so the first that truly matches wins.
+    long long firstMatch(Sequence const& sequence)
     {
         std::string const defline = sequence.getDefline();
-        std::uint64_t const hash = identityHash(defline, sequence);
-        auto candidate = std::lower_bound(byHash_.begin(), byHash_.end(), std::make_pair(hash, 0u));
-        for (; candidate != byHash_.end() && candidate->first == hash; ++candidate) {
-            Sequence const& other = *source_.getSequence(candidate->second);
-            if (Brisk::CompareNoCase(defline, other.getDefline(), std::string::npos) == 0 &&
+        std::uint64_t const key = deflineHash(defline, sequence.size());
+        auto candidate = std::lower_bound(rows_.begin(), rows_.end(), key,
+                                          [](Entry const& entry, std::uint64_t value) { return entry.key < value; });
+        auto const end = std::find_if(candidate, rows_.end(), [key](Entry const& entry) { return entry.key != key; });
+        bool const several = end - candidate > 1;
+        std::uint64_t const residues = several ? residueHash(sequence) : 0;
+        for (; candidate != end; ++candidate) {
+            Sequence const& other = *source_.getSequence(candidate->row);
+            if (several && !candidate->residuesHashed) {
+                candidate->residues = residueHash(other);
+                candidate->residuesHashed = true;
+            }
+            if ((!several || candidate->residues == residues) &&
+                Brisk::CompareNoCase(defline, other.getDefline(), std::string::npos) == 0 &&
                 sameResiduesIgnoringCase(sequence, other))
-                return candidate->second;
+                return candidate->row;
         }
         return -1;
     }
 
 private:
+    struct Entry {
+        std::uint64_t key;
+        unsigned row;
+        std::uint64_t residues;
+        bool residuesHashed;
+    };
     Alignment const& source_;
-    std::vector<std::pair<std::uint64_t, unsigned> > byHash_;
+    std::vector<Entry> rows_;
 };
 
 } // namespace
@@ -180,7 +218,7 @@ bool AlignApplyAlignment::execute()
         Alignment& alignment = *target;
         if (source == nullptr)
             return false;
-        SourceRows const sourceRows(*source);
+        SourceRows sourceRows(*source);
         savedLayout = alignment.layout;
         overlaidRows.clear();
         // The source rows' gapping is copied segment by segment, not through row texts: a row
