@@ -8,16 +8,19 @@
 
 #include <marl/alignment/alignment_merge_commands.h>
 #include <marl/alignment/sequence_membership_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/command/command.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/model/alignment.h>
+#include <marl/residues/column_strand_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
 #include <benchmark/benchmark.h>
 
 #include <boost/any.hpp>
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -248,6 +251,22 @@ void reverseComplement(benchmark::State& state, Shape shape)
     setShape(state, shape);
 }
 
+// A band of kSelectedColumns columns selected in every row, reverse-complemented in place.
+void alignReverseComplementBand(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    unsigned const start = shape.columns / 2;
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+    alignment.refreshSequenceSelections();
+    for (auto _ : state) {
+        Marl::Cmd::AlignReverseComplement command(alignment.getDescriptor());
+        executeAndUndo(command, "AlignReverseComplement");
+    }
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
 // The yardsticks: every row text once, and one copy of the layout.
 void renderAllRows(benchmark::State& state, Shape shape)
 {
@@ -305,6 +324,70 @@ void undoStackRetained(benchmark::State& state, Shape shape)
     state.counters["retained_bytes"] = double(retained);
     state.counters["alignment_bytes"] = double(generatedShape.footprintBytes);
     state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(generatedShape.footprintBytes);
+}
+
+// Ten rows from the middle of the alignment, each given three more gap columns at column, so that
+// a block starting right after them, or the rows themselves when column is 0, can slide 3 left.
+// The layout is put back when the benchmark ends.
+class SlideRoom {
+public:
+    SlideRoom(Alignment& alignment, unsigned column) : alignment_(alignment), original_(alignment.layout)
+    {
+        for (unsigned row = alignment.size() / 2; rows_.size() < 10; ++row) {
+            rows_.push_back(row);
+            alignment.insertGap(static_cast<SeqAlign const&>(alignment.layout)[row].calcIndexAlign(column), 3, row);
+        }
+        alignment.syncLengths();
+    }
+    SlideRoom(SlideRoom const&) = delete;
+    SlideRoom& operator=(SlideRoom const&) = delete;
+    ~SlideRoom() { alignment_.assign(original_); }
+    std::vector<unsigned> const& rows() const { return rows_; }
+
+private:
+    Alignment& alignment_;
+    SeqAlign const original_;
+    std::vector<unsigned> rows_;
+};
+
+// Slides 20 columns of ten rows left: by the three gap columns beside them, or, with a push, from
+// column 3 by six, so that the block reaches column 0 and every other row moves right by three.
+void slideBlock(benchmark::State& state, Shape shape, bool push)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    unsigned const column = push ? 0 : shape.columns / 2;
+    SlideRoom const room(alignment, column);
+    Marl::SlideBlockData data;
+    data.rows = room.rows();
+    data.startColumn = column + 3;
+    data.endColumn = column + 22;
+    data.distance = push ? 6 : 3;
+    data.movingLeft = true;
+    for (auto _ : state) {
+        Marl::Cmd::AlignSlideBlock command(alignment.getDescriptor(), boost::make_shared<Marl::SlideBlockData>(data));
+        executeAndUndo(command, "AlignSlideBlock");
+    }
+    setShape(state, shape);
+}
+
+// Slides ten rows left: by three of their leading gaps, or, with a push, by three more than the
+// fewest they have, so that every other row moves right by three.
+void slideSequences(benchmark::State& state, Shape shape, bool push)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    SlideRoom const room(alignment, 0);
+    Marl::SlideBlockData data;
+    data.rows = room.rows();
+    unsigned lead = SeqAlign::npos;
+    for (unsigned row : data.rows)
+        lead = std::min(lead, static_cast<SeqAlign const&>(alignment.layout)[row].getLeadingGaps());
+    data.distance = push ? lead + 3 : 3;
+    data.movingLeft = true;
+    for (auto _ : state) {
+        Marl::Cmd::AlignSlideSequences command(alignment.getDescriptor(), data);
+        executeAndUndo(command, "AlignSlideSequences");
+    }
+    setShape(state, shape);
 }
 
 // A new DNA sequence of a row's worth of residues, added at a random row (or 10 at the insertion
@@ -471,6 +554,15 @@ int main(int argc, char** argv)
         add("change_name/sequence", shape, changeName);
         add("reverse_complement/sequence", shape, reverseComplement);
         add("copy_layout/yardstick", shape, copyLayout);
+        if (shape.rows == 100000)
+            benchmark::RegisterBenchmark(("undo_stack_1000_add_gaps/retained/" + shape.name()).c_str(),
+                                         undoStackRetained, shape)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        add("slide_block/10_rows", shape, slideBlock, false);
+        add("slide_block/10_rows_push", shape, slideBlock, true);
+        add("slide_sequences/10_rows", shape, slideSequences, false);
+        add("slide_sequences/10_rows_push", shape, slideSequences, true);
         add("add_sequence/row", shape, addSequence, false);
         add("add_sequences/ten", shape, addSequence, true);
         add("remove_sequence/row", shape, removeSequence);
@@ -480,16 +572,12 @@ int main(int argc, char** argv)
             add("apply_alignment/all_rows", shape, applyAlignment)->Unit(benchmark::kMillisecond);
             add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
         }
-        if (shape.rows == 100000)
-            benchmark::RegisterBenchmark(("undo_stack_1000_add_gaps/retained/" + shape.name()).c_str(),
-                                         undoStackRetained, shape)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
     }
     Shape const wide{10000, 10000};
     registerGapCommands(wide);
     add("copy_layout/yardstick", wide, copyLayout);
     add("render_all_rows/yardstick", wide, renderAllRows)->Unit(benchmark::kMillisecond);
+    add("align_reverse_complement/band_all_rows", wide, alignReverseComplementBand)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -28,7 +28,7 @@ unsigned EditSession::sequenceDescriptor(unsigned row) const
 void EditSession::showChange(std::string const& label)
 {
     log_ << label << '\n';
-    renderAlignment(log_, alignment_, style_);
+    renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 void EditSession::notice(std::string const& message)
@@ -43,6 +43,26 @@ void EditSession::run(std::unique_ptr<Marl::Command> command)
         showChange(name);
     else
         notice(name + ": refused");
+}
+
+void EditSession::runOnWholeRows(std::vector<unsigned> const& rows,
+                                 std::function<std::unique_ptr<Marl::Command>()> const& build)
+{
+    Marl::Selection const viewed = alignment_.selection;
+    alignment_.clearSelection(true, boost::any());
+    for (unsigned row : rows)
+        alignment_.addSelection(0, alignment_.getTotalLength(row), row, true, boost::any());
+    std::unique_ptr<Marl::Command> command = build();
+    alignment_.clearSelection(true, boost::any());
+    for (std::size_t i = 0; i < viewed.size(); ++i)
+        alignment_.addSelection(viewed[i].start, viewed[i].length, viewed[i].row, true, boost::any());
+    run(std::move(command));
+}
+
+void EditSession::runSlide(std::unique_ptr<Marl::Command> command, boost::shared_ptr<Marl::SlideBlockData> record)
+{
+    slidBlock_ = std::move(record);
+    run(std::move(command));
 }
 
 void EditSession::undo()
@@ -81,7 +101,7 @@ void EditSession::clearSelection()
 
 void EditSession::print()
 {
-    renderAlignment(log_, alignment_, style_);
+    renderAlignment(log_, alignment_, style_, slidBlock_.get());
 }
 
 } // namespace marledit

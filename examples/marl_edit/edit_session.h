@@ -7,11 +7,16 @@
 #include "script.h"
 #include "undo_stack.h"
 
+#include <marl/blocks/slide_block_data.h>
 #include <marl/command/command.h>
 #include <marl/model/alignment.h>
 
+#include <functional>
+#include <boost/shared_ptr.hpp>
+
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 namespace marledit {
 
@@ -29,6 +34,11 @@ public:
 
     // Executes the command and keeps it for undo; a refusal is reported and the command dropped.
     void run(std::unique_ptr<Marl::Command> command);
+    // Builds a command that reads the selection at construction as if exactly the rows were
+    // selected whole, puts the user's selection back, and runs the command.
+    void runOnWholeRows(std::vector<unsigned> const& rows, std::function<std::unique_ptr<Marl::Command>()> const& build);
+    // Runs a block slide; from then on the views mark the block where its record says it stands.
+    void runSlide(std::unique_ptr<Marl::Command> command, boost::shared_ptr<Marl::SlideBlockData> record);
     void undo();
     void redo();
     // The selection is view state, as in an editor: changing it is not an undoable edit.
@@ -45,6 +55,7 @@ private:
     std::ostream& notices_;
     RenderStyle style_;
     UndoStack undoStack_;
+    boost::shared_ptr<Marl::SlideBlockData> slidBlock_;
 };
 
 } // namespace marledit

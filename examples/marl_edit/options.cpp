@@ -57,12 +57,12 @@ std::string usageText()
         "Each edit is shown with its undo label and the alignment after it. The whole script is\n"
         "checked before anything runs. A bad input or script line is reported as FILE:LINE and\n"
         "ends the run with status 2 and no output written. A refused edit is reported and the\n"
-        "run goes on. ROW, COL, START and LEN count from 0.\n"
+        "run goes on. ROW, FROM, TO, COL, START and LEN count from 0.\n"
         "\n"
         "Edits:\n";
     for (Verb const& verb : verbs()) {
         std::string const call = usageOf(verb);
-        text += "  " + call + std::string(call.size() < 38 ? 38 - call.size() : 1, ' ') + verb.summary + "\n";
+        text += "  " + call + std::string(call.size() < 42 ? 42 - call.size() : 1, ' ') + verb.summary + "\n";
     }
     return text;
 }

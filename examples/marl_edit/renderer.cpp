@@ -2,6 +2,9 @@
 
 #include "alignment_io.h"
 
+#include <marl/model/sequence.h>
+#include <marl/model/types.h>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -38,14 +41,38 @@ std::string ruler(std::size_t width, std::size_t indent)
     return numbers + "\n" + ticks + "\n";
 }
 
+// '/' under the residue before which each chain break of the row stands; "" when none shows.
+std::string chainBreakLine(Marl::Alignment const& alignment, unsigned row)
+{
+    Marl::Sequence const& sequence = *alignment.getSequence(row);
+    std::string const key = Marl::GetSStringFromId(0x11E0000);
+    std::string line;
+    for (auto it = sequence.findFeature(key); it != sequence.featuresEnd(); it = sequence.nextFeature(it, key)) {
+        unsigned const column = alignment.layout[row].calcIndexSeq((*it)->getStart());
+        if (column == Marl::SeqAlign::npos)
+            continue;
+        if (line.size() <= column)
+            line.resize(column + 1, ' ');
+        line[column] = '/';
+    }
+    return line;
+}
+
 char markOf(bool selected, bool fixed)
 {
     return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : ' ';
 }
 
+bool inSlidBlock(Marl::SlideBlockData const* block, unsigned row, unsigned column)
+{
+    return block != nullptr && column >= block->startColumn && column <= block->endColumn &&
+           std::find(block->rows.begin(), block->rows.end(), row) != block->rows.end();
+}
+
 } // namespace
 
-void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style)
+void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, RenderStyle style,
+                     Marl::SlideBlockData const* slidBlock)
 {
     std::vector<std::string> names, texts;
     std::size_t nameWidth = 4, width = 0;
@@ -57,7 +84,8 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
     }
     std::size_t const indent = nameWidth + 2;
     out << ruler(width, indent);
-    bool anyMarks = false;
+    bool anyMarks = false, anySlid = false;
+    bool anyBreaks = false;
     for (unsigned row = 0; row < alignment.size(); ++row) {
         std::string const& text = texts[row];
         out << names[row] << std::string(indent - names[row].size(), ' ');
@@ -65,13 +93,15 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
         for (unsigned column = 0; column < text.size(); ++column) {
             bool const selected = alignment.isSelected(column, 1, row);
             bool const fixed = alignment.isInFixedBlock(row, column);
-            anyMarks = anyMarks || selected || fixed;
+            bool const slid = inSlidBlock(slidBlock, row, column);
+            anyMarks = anyMarks || selected || fixed || slid;
+            anySlid = anySlid || slid;
             if (style == RenderStyle::kColour) {
                 out << residueColour(text[column]) << (selected ? "\033[7m" : "") << (fixed ? "\033[4m" : "")
-                    << text[column] << kReset;
+                    << (slid ? "\033[1m" : "") << text[column] << kReset;
             } else {
                 out << text[column];
-                marks += markOf(selected, fixed);
+                marks += slid ? '#' : markOf(selected, fixed);
             }
         }
         out << '\n';
@@ -79,10 +109,18 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
             marks.erase(marks.find_last_not_of(' ') + 1);
             out << std::string(indent, ' ') << marks << '\n';
         }
+        std::string const breaks = chainBreakLine(alignment, row);
+        if (!breaks.empty()) {
+            anyBreaks = true;
+            out << std::string(indent, ' ') << breaks << '\n';
+        }
     }
     if (anyMarks)
-        out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined)\n"
-                                              : "(^ selected, = fixed block, * both)\n");
+        out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined"
+                                              : "(^ selected, = fixed block, * both")
+            << (!anySlid ? "" : style == RenderStyle::kColour ? ", slid block in bold" : ", # slid block") << ")\n";
+    if (anyBreaks)
+        out << "(/ chain break before the residue above)\n";
 }
 
 } // namespace marledit

@@ -40,11 +40,33 @@ unsigned ScriptArguments::number(char const* what)
 
 unsigned ScriptArguments::row()
 {
-    unsigned const value = number("ROW");
+    return checkedRow(number("ROW"));
+}
+
+unsigned ScriptArguments::checkedRow(unsigned value) const
+{
     if (value >= rowCount_)
         fail("row " + std::to_string(value) + " is out of range (the alignment has " + std::to_string(rowCount_) +
              " rows, 0 to " + std::to_string(rowCount_ - 1) + ")");
     return value;
+}
+
+std::vector<unsigned> ScriptArguments::rows()
+{
+    std::string const& word = next("ROWS");
+    std::vector<unsigned> values;
+    char const* position = word.data();
+    char const* const last = word.data() + word.size();
+    while (true) {
+        unsigned value = 0;
+        auto const [end, error] = std::from_chars(position, last, value);
+        if (error != std::errc() || (end != last && *end != ','))
+            fail("ROWS must be rows separated by commas, not '" + word + "'");
+        values.push_back(checkedRow(value));
+        if (end == last)
+            return values;
+        position = end + 1;
+    }
 }
 
 int ScriptArguments::length(char const* what)

@@ -21,6 +21,8 @@ public:
 
     // A row of the alignment.
     unsigned row();
+    // Rows of the alignment as one word, separated by commas: "0,2,3".
+    std::vector<unsigned> rows();
     // A column, residue index or count, named in messages as what.
     unsigned number(char const* what);
     // A count that also fits a signed int, as the gap gestures take it.
@@ -31,10 +33,10 @@ public:
     std::string text(char const* what);
     // The rest of the line as optional words, each one of allowed and given at most once.
     std::set<std::string> options(std::initializer_list<char const*> allowed);
+    // True when every word has been read.
+    bool atEnd() const { return position_ >= words_.size(); }
     // The next word as it is, named in messages as what.
     std::string word(char const* what) { return next(what); }
-    // Whether every word has been read, for an optional last argument.
-    bool atEnd() const { return position_ == words_.size(); }
     // Fails when words are left over.
     void finish();
 
@@ -42,6 +44,7 @@ public:
 
 private:
     std::string const& next(char const* what);
+    unsigned checkedRow(unsigned value) const;
 
     ScriptLine const& line_;
     Verb const& verb_;

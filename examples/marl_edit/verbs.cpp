@@ -7,11 +7,15 @@
 
 #include <marl/alignment/alignment_merge_commands.h>
 #include <marl/alignment/sequence_membership_commands.h>
-
+#include <marl/blocks/chain_break_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
+#include <marl/residues/column_strand_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
+
+#include <boost/make_shared.hpp>
 
 #include <climits>
 #include <fstream>
@@ -104,6 +108,33 @@ EditAction parseResidueRange(ScriptArguments& arguments)
     };
 }
 
+// A column strand command on the selection, or, given rows, on those rows whole.
+template <class StrandCommand>
+EditAction parseColumnStrand(ScriptArguments& arguments)
+{
+    std::vector<unsigned> const rows = arguments.atEnd() ? std::vector<unsigned>() : arguments.rows();
+    arguments.finish();
+    return [rows](EditSession& session) {
+        auto const build = [&session]() -> std::unique_ptr<Marl::Command> {
+            return std::make_unique<StrandCommand>(session.alignmentDescriptor());
+        };
+        if (rows.empty())
+            session.run(build());
+        else
+            session.runOnWholeRows(rows, build);
+    };
+}
+
+EditAction parseCopyBreaks(ScriptArguments& arguments)
+{
+    unsigned const from = arguments.row();
+    unsigned const to = arguments.row();
+    arguments.finish();
+    return [from, to](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignCopyChainBreaks>(session.alignmentDescriptor(), from, to));
+    };
+}
+
 EditAction parseSelect(ScriptArguments& arguments)
 {
     unsigned const row = arguments.row();
@@ -119,6 +150,40 @@ EditAction parseSessionStep(ScriptArguments& arguments)
 {
     arguments.finish();
     return [](EditSession& session) { (session.*operation)(); };
+}
+
+Marl::SlideBlockData parseSlide(ScriptArguments& arguments, bool block)
+{
+    Marl::SlideBlockData slide;
+    slide.rows = arguments.rows();
+    if (block) {
+        slide.startColumn = arguments.number("START");
+        slide.endColumn = arguments.number("END");
+    }
+    slide.distance = arguments.number("DISTANCE");
+    slide.movingLeft = arguments.choice("DIRECTION", {"left", "right"}) == "left";
+    arguments.finish();
+    if (slide.startColumn > slide.endColumn)
+        arguments.fail("START " + std::to_string(slide.startColumn) + " is past END " + std::to_string(slide.endColumn));
+    return slide;
+}
+
+// The host shares the record with the command, so its view follows the block.
+EditAction parseSlideBlock(ScriptArguments& arguments)
+{
+    Marl::SlideBlockData const slide = parseSlide(arguments, true);
+    return [slide](EditSession& session) {
+        boost::shared_ptr<Marl::SlideBlockData> const record = boost::make_shared<Marl::SlideBlockData>(slide);
+        session.runSlide(std::make_unique<Marl::Cmd::AlignSlideBlock>(session.alignmentDescriptor(), record), record);
+    };
+}
+
+EditAction parseSlideRows(ScriptArguments& arguments)
+{
+    Marl::SlideBlockData const slide = parseSlide(arguments, false);
+    return [slide](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignSlideSequences>(session.alignmentDescriptor(), slide));
+    };
 }
 
 // An optional last row where leaving it out means "at the end", as the insertion commands take
@@ -214,16 +279,33 @@ std::vector<Verb> const& verbs()
         {"comment", "ROW TEXT", "set the sequence's comment", parseRowText<Marl::Cmd::ChangeComment, kText>},
         {"description", "ROW TEXT", "set the sequence's description",
          parseRowText<Marl::Cmd::ChangeDescription, kText>},
-        {"reverse", "ROW START LEN", "reverse residues START to START+LEN-1 (residue indexes, not columns)",
+        {"reverse-residues", "ROW START LEN", "reverse residues START to START+LEN-1 (residue indexes, not columns)",
          parseResidueRange<Marl::Cmd::Reverse>},
-        {"complement", "ROW START LEN", "complement those residues", parseResidueRange<Marl::Cmd::Complement>},
-        {"reverse-complement", "ROW START LEN", "reverse and complement those residues",
+        {"complement-residues", "ROW START LEN", "complement those residues",
+         parseResidueRange<Marl::Cmd::Complement>},
+        {"reverse-complement-residues", "ROW START LEN", "reverse and complement those residues",
          parseResidueRange<Marl::Cmd::ReverseComplement>},
         {"select", "ROW START LEN", "add columns START to START+LEN-1 of the row to the selection", parseSelect},
         {"clear-selection", "", "clear the selection", parseSessionStep<&EditSession::clearSelection>},
         {"undo", "", "undo the last edit", parseSessionStep<&EditSession::undo>},
         {"redo", "", "redo the last undone edit", parseSessionStep<&EditSession::redo>},
         {"print", "", "show the alignment", parseSessionStep<&EditSession::print>},
+        {"reverse", "[ROWS]",
+         "reverse the selected residues of nucleotide rows (no selection, or ROWS such as 0,2 given: whole rows)",
+         parseColumnStrand<Marl::Cmd::AlignReverse>},
+        {"complement", "[ROWS]", "complement them likewise", parseColumnStrand<Marl::Cmd::AlignComplement>},
+        {"reverse-complement", "[ROWS]", "reverse and complement them likewise",
+         parseColumnStrand<Marl::Cmd::AlignReverseComplement>},
+        {"copy-breaks", "FROM TO", "copy row FROM's chain breaks onto row TO's residues in the same columns",
+         parseCopyBreaks},
+        {"delete-breaks", "", "delete the chain breaks before the selected residues of protein rows",
+         parseAlignmentCommand<Marl::Cmd::AlignDeleteChainBreaks>},
+        {"slide-block", "ROWS START END DISTANCE left|right",
+         "slide columns START-END of ROWS (e.g. 0,2) through the gaps beside them, up to DISTANCE columns",
+         parseSlideBlock},
+        {"slide-rows", "ROWS DISTANCE left|right",
+         "slide whole rows by DISTANCE columns (left past their leading gaps, the other rows move right)",
+         parseSlideRows},
         {"add-sequence", "NAME RESIDUES [ROW]", "insert a new sequence at ROW (default: at the end)", parseAddSequence},
         {"remove-row", "ROW", "take the row's sequence out of the alignment", parseRemoveRow},
         {"move-row", "FROM TO", "move row FROM so that it becomes row TO", parseMoveRow},

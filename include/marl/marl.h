@@ -23,6 +23,10 @@
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 #include <marl/util/compare_no_case.h>
+#include <marl/residues/column_strand_commands.h>
+#include <marl/blocks/chain_break_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
+#include <marl/blocks/slide_block_data.h>
 #include <marl/alignment/sequence_membership_commands.h>
 #include <marl/alignment/alignment_merge_commands.h>
 

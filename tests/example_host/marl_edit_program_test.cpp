@@ -153,11 +153,34 @@ TEST_F(MarlEditProgram, ReportsRefusalsAndEmptyUndoWithoutStopping)
 TEST_F(MarlEditProgram, EditsSequenceRecordsOfRows)
 {
     write("in.fa", ">s1\nAAC-GTT\n>s2\nACGT---\n");
-    Result const result = run({"-q", "-o", "out.fa", "-e", "reverse-complement 0 0 3", "-e", "complement 1 1 2",
-                               "-e", "reverse 1 0 4", "-e", "undo", "-e", "rename 1 new  name", "in.fa"});
+    Result const result = run({"-q", "-o", "out.fa", "-e", "reverse-complement-residues 0 0 3", "-e",
+                               "complement-residues 1 1 2", "-e", "reverse-residues 1 0 4", "-e", "undo", "-e",
+                               "rename 1 new  name", "in.fa"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "") << "with -o the result goes to the file only";
     EXPECT_EQ(contentsOf(file("out.fa")), ">s1\nGTT-GTT\n>new_name\nAGCT---\n");
+}
+
+TEST_F(MarlEditProgram, ReversesAndComplementsTheSelectionOrWholeRows)
+{
+    write("in.fa", ">s1\nAAC-GT\n>s2\nACGT--\n>s3\nTTGCA-\n");
+    // Rows given override the selection for that edit only: the later reverse acts on it again.
+    Result const result = run({"-q", "-e", "select 0 0 3", "-e", "reverse-complement", "-e", "clear-selection", "-e",
+                               "select 0 4 2", "-e", "complement 1,2", "-e", "reverse", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, ">s1\nGTT-TG\n>s2\nTGCA--\n>s3\nAACGT-\n");
+}
+
+TEST_F(MarlEditProgram, CopiesAndDeletesChainBreaks)
+{
+    write("in.fa", ">p1\nMKV-LA\n>p2\nM-KVLA\n");
+    Result const result = run({"-e", "copy-breaks 0 1", "-e", "select 0 0 6", "-e", "delete-breaks", "-e", "undo",
+                               "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(labelsOf(result.out), (std::vector<std::string>{"Copy Chain Breaks", "Select", "Delete Chain Breaks",
+                                                              "Undo Delete Chain Breaks"}));
 }
 
 TEST_F(MarlEditProgram, WritesAlignedFastaBackUnchanged)
@@ -225,6 +248,38 @@ TEST_F(MarlEditProgram, HelpListsEveryEdit)
     EXPECT_EQ(result.status, 0);
     for (marledit::Verb const& verb : marledit::verbs())
         EXPECT_NE(result.out.find("  " + marledit::usageOf(verb) + " "), std::string::npos) << verb.name;
+}
+
+TEST_F(MarlEditProgram, SlidesBlocksAndRowsAndMarksTheBlockWhereItStands)
+{
+    write("in.fa", ">s1\nAC--GT\n>s2\n--ACGT\n>s3\nTTTTTT\n");
+    Result const result = run({"-e", "slide-block 0 0 1 5 right", "-e", "slide-block 1 2 3 4 left", "-e", "undo",
+                                "-e", "slide-rows 0,1 1 left", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "Loaded 3 rows\n"
+                          "      0\n      |....:\ns1    AC--GT\ns2    --ACGT\ns3    TTTTTT\n"
+                          "\n$ slide-block 0 0 1 5 right\nSlide Block\n"
+                          "      0\n      |....:\ns1    --ACGT\n        ##\ns2    --ACGT\ns3    TTTTTT\n"
+                          "(^ selected, = fixed block, * both, # slid block)\n"
+                          "\n$ slide-block 1 2 3 4 left\nSlide Block\n"
+                          "      0\n      |....:..\ns1    ----ACGT\ns2    AC----GT\n      ##\ns3    --TTTTTT\n"
+                          "(^ selected, = fixed block, * both, # slid block)\n"
+                          "\n$ undo\nUndo Slide Block\n"
+                          "      0\n      |....:\ns1    --ACGT\ns2    --ACGT\n        ##\ns3    TTTTTT\n"
+                          "(^ selected, = fixed block, * both, # slid block)\n"
+                          "\n$ slide-rows 0,1 1 left\nSlide Sequences\n"
+                          "      0\n      |....:\ns1    -ACGT-\ns2    -ACGT-\n        ##\ns3    TTTTTT\n"
+                          "(^ selected, = fixed block, * both, # slid block)\n"
+                          "\n>s1\n-ACGT-\n>s2\n-ACGT-\n>s3\nTTTTTT\n");
+
+    for (char const* bad : {"slide-rows 0,,1 1 left", "slide-rows 0,9 1 left", "slide-block 0 3 2 1 left"}) {
+        Result const refused = run({"-e", bad, "in.fa"});
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_EQ(refused.out, "") << bad;
+    }
+    EXPECT_EQ(run({"-e", "slide-rows 0,9 1 left", "in.fa"}).err,
+              "-e:1: slide-rows: row 9 is out of range (the alignment has 3 rows, 0 to 2)\n");
 }
 
 TEST_F(MarlEditProgram, AddsRemovesMovesMergesAndAppliesRows)

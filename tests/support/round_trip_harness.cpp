@@ -395,6 +395,35 @@ CommandClass strandClass(char const* name)
     }};
 }
 
+template <class C>
+CommandClass columnStrandClass(char const* name)
+{
+    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        return new C(alignmentTarget(world, choices, arguments));
+    }};
+}
+
+// A slide of 0 to 3 rows (now and then repeated or outside the alignment), a block of a few
+// columns or of random bounds, and a distance that is mostly small, sometimes 0 or huge.
+Marl::SlideBlockData slideArgument(World& world, Choices& choices, std::ostream& arguments)
+{
+    unsigned const width = world.alignment->layout.getMaxTotalLength();
+    Marl::SlideBlockData data;
+    for (unsigned count = choices.below(4), i = 0; i < count; ++i)
+        data.rows.push_back(!data.rows.empty() && choices.oneIn(6) ? data.rows.back()
+                                                                   : coordinate(choices, world.alignment->size()));
+    data.startColumn = coordinate(choices, width);
+    data.endColumn = choices.oneIn(8) ? coordinate(choices, width) : data.startColumn + choices.below(4);
+    data.distance = choices.oneIn(8) ? (choices.oneIn(2) ? 0u : edgeValue(choices)) : 1 + choices.below(6);
+    data.movingLeft = choices.oneIn(2);
+    arguments << " rows";
+    for (unsigned row : data.rows)
+        arguments << ' ' << row;
+    arguments << " columns " << data.startColumn << '-' << data.endColumn << " distance " << data.distance
+              << (data.movingLeft ? " left" : " right");
+    return data;
+}
+
 // A sequence to add: mostly a new one of random kind, now and then a consensus, one with the
 // link id that some members hold, a member, the record, or null.
 boost::shared_ptr<Marl::Sequence> newcomerArgument(World& world, Choices& choices, std::ostream& arguments)
@@ -604,6 +633,36 @@ std::vector<CommandClass> makeCommandClasses()
         strandClass<Cmd::Reverse>("Reverse"),
         strandClass<Cmd::Complement>("Complement"),
         strandClass<Cmd::ReverseComplement>("ReverseComplement"),
+        columnStrandClass<Cmd::AlignReverse>("AlignReverse"),
+        columnStrandClass<Cmd::AlignComplement>("AlignComplement"),
+        columnStrandClass<Cmd::AlignReverseComplement>("AlignReverseComplement"),
+        CommandClass{"AlignCopyChainBreaks", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         unsigned const source = coordinate(choices, world.alignment->size());
+                         unsigned const target = coordinate(choices, world.alignment->size());
+                         arguments << " from row " << source << " to row " << target;
+                         return new Cmd::AlignCopyChainBreaks(descriptor, source, target);
+                     }},
+        CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteChainBreaks(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"AlignSlideBlock", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         if (choices.oneIn(10)) {
+                             arguments << " null record";
+                             return new Cmd::AlignSlideBlock(descriptor, boost::shared_ptr<Marl::SlideBlockData>());
+                         }
+                         return new Cmd::AlignSlideBlock(
+                             descriptor, boost::make_shared<Marl::SlideBlockData>(slideArgument(world, choices, arguments)));
+                     }},
+        CommandClass{"AlignSlideSequences", kAllParts, false, false, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::AlignSlideSequences(descriptor, slideArgument(world, choices, arguments));
+                     }},
         CommandClass{"AlignAddSequence", kAllParts, false, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
@@ -707,6 +766,27 @@ WorldState foldingTAndU(WorldState state)
     return state;
 }
 
+// Chain breaks, now and then out of sorted order or past the residues, on some members, and
+// now and then a protein row whose breaks come from a linked structure.
+void giveSomeChainBreaks(Choices& choices, Marl::Alignment& alignment)
+{
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        if (!choices.oneIn(2))
+            continue;
+        for (unsigned count = choices.below(4), i = 0; i < count; ++i) {
+            FeaturePtr const feature = boost::make_shared<Feature>("chain_break");
+            unsigned const index = choices.below(sequence->size() + 2);
+            Marl::Location location(index, index, std::string());
+            location[0].between = !choices.oneIn(4);
+            feature->setLocation(location);
+            sequence->addFeature(feature, !choices.oneIn(5));
+        }
+        if (Marl::AASequence* protein = dynamic_cast<Marl::AASequence*>(sequence.get()))
+            protein->structureId = choices.oneIn(5) ? 1 : 0;
+    }
+}
+
 struct SessionEntry {
     PlannedCommand* planned;
     Snapshot before;
@@ -745,6 +825,7 @@ World makeWorld(Choices& choices)
     for (unsigned count = choices.below(3), i = 0; i < count; ++i)
         blocks.push_back(randomBlock(choices, alignment.size(), width));
     alignment.addFixedBlocks(blocks, false);
+    giveSomeChainBreaks(choices, alignment);
     world.record = makeRecord(choices);
     return world;
 }
@@ -757,6 +838,17 @@ std::string describeWorld(World const& world)
         boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
         out << "  row " << row << ' ' << kindName(*sequence) << (sequence->excluded ? " excluded" : "")
             << (sequence->isConsensus() ? " consensus" : "") << ": " << compactRowText(alignment, row) << '\n';
+    }
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        if (sequence->features().empty())
+            continue;
+        Marl::AASequence const* protein = dynamic_cast<Marl::AASequence const*>(sequence.get());
+        out << "  row " << row << (protein && protein->structureId ? " (linked structure)" : "") << " features:";
+        for (FeaturePtr const& feature : sequence->features())
+            out << ' ' << feature->getKey() << ' ' << feature->getStart() << ".." << feature->getEnd()
+                << (!feature->getLocation().empty() && feature->getLocation()[0].between ? "^" : "");
+        out << '\n';
     }
     out << "  selection " << selectionText(alignment.selection) << "\n  blocks " << fixedBlockText(alignment.fixedBlocks)
         << "\n  record (" << kindName(*world.record) << ") " << sequenceState(*world.record, Identity::kContents) << '\n';
