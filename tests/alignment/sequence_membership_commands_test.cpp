@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace marltest {
 namespace {
 
@@ -335,6 +337,23 @@ TEST(AlignMoveSequence, MovesTheRowAndUndoRestoresTheSelectionOfConstruction)
     ASSERT_TRUE(command.undo());
     EXPECT_EQ(atConstruction, alignmentState(*alignment));
     EXPECT_EQ(2, signals.alignmentChanged());
+}
+
+// The update-suspension bracket gives the tree string back and clears batchUpdate also when a
+// model call throws, and the command stays executed without telling anybody.
+TEST(AlignMoveSequence, AThrowingUndoLeavesTheViewsFlagsAsTheyWere)
+{
+    boost::shared_ptr<Alignment> const alignment = makeAlignment({"AC", "GT", "TT"});
+    alignment->setTreeString("((a,b),c)");
+    AlignMoveSequence command(alignment->getDescriptor(), 0, 2);
+    ASSERT_TRUE(command.execute());
+    alignment->erase(2, 1);   // the moved sequence leaves behind the command's back
+    AlignmentSignals signals(*alignment);
+    EXPECT_THROW(command.undo(), std::invalid_argument);
+    EXPECT_EQ("((a,b),c)", alignment->treeString);
+    EXPECT_FALSE(alignment->batchUpdate);
+    EXPECT_TRUE(command.canUndo());
+    EXPECT_EQ(0, signals.alignmentChanged());
 }
 
 TEST(AlignMoveSequence, RefusesRowsTheAlignmentDoesNotHave)
