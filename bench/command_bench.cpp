@@ -455,8 +455,8 @@ void addAlignment(benchmark::State& state, Shape shape)
     std::vector<GapCell> const cells = gapCells(alignment, 1024);
     std::size_t next = 0;
     for (auto _ : state) {
-        Marl::Cmd::AlignAddAlignment command(alignment.getDescriptor(), source, static_cast<int>(cells[next++ & 1023].row),
-                                             false);
+        int const row = static_cast<int>(cells[next++ & 1023].row);
+        Marl::Cmd::AlignAddAlignment command(alignment.getDescriptor(), source, row, false);
         executeAndUndo(command, "AlignAddAlignment");
     }
     if (alignment.size() != shape.rows)

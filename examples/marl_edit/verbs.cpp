@@ -213,7 +213,8 @@ EditAction parseAddSequence(ScriptArguments& arguments)
     std::string const name = arguments.word("NAME");
     std::string const residues = arguments.word("RESIDUES");
     int const position = optionalPosition(arguments);
-    boost::shared_ptr<Marl::Sequence> const sequence = buildAlignment({FastaRecord{name, "", residues}})->getSequence(0);
+    boost::shared_ptr<Marl::Sequence> const sequence =
+        buildAlignment({FastaRecord{name, "", residues}})->getSequence(0);
     return [sequence, position](EditSession& session) {
         session.run(std::make_unique<Marl::Cmd::AlignAddSequence>(session.alignmentDescriptor(), sequence, position));
     };

@@ -39,7 +39,8 @@ bool anyMemberMolecule(Alignment const& alignment, unsigned bits)
 bool moleculeAllows(Alignment const& alignment, Sequence const& newcomer)
 {
     if (newcomer.isNucleic())
-        return anyMemberMolecule(alignment, ~unsigned(kMoleculeProtein)) || !anyMemberMolecule(alignment, kMoleculeProtein);
+        return anyMemberMolecule(alignment, ~unsigned(kMoleculeProtein)) ||
+               !anyMemberMolecule(alignment, kMoleculeProtein);
     if (newcomer.isProtein())
         return !anyMemberMolecule(alignment, kMoleculeNucleic);
     return true;
@@ -201,7 +202,8 @@ bool AlignAddSequences::undo()
 
 // AlignRemoveSequence
 
-AlignRemoveSequence::AlignRemoveSequence(unsigned target, unsigned row) : index(row), descriptor(target), executed(false)
+AlignRemoveSequence::AlignRemoveSequence(unsigned target, unsigned row)
+    : index(row), descriptor(target), executed(false)
 {
 }
 

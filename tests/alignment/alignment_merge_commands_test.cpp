@@ -51,13 +51,13 @@ std::unique_ptr<ContractTarget> threeRows()
 
 INSTANTIATE_TEST_SUITE_P(
     AlignmentMerge, CommandContract,
-    testing::Values(contractCase<AlignAddAlignment>("Add Alignment", 2, threeRows,
-                                                    [](ContractTarget&, unsigned d) {
-                                                        return new AlignAddAlignment(d, rowsNamed("s", {"TT--A", "T-TA"}), -1, false);
-                                                    }),
-                    contractCase<AlignApplyAlignment>("Apply Alignment", 0, threeRows, [](ContractTarget&, unsigned d) {
-                        return new AlignApplyAlignment(d, makeAlignment({"ACG--T"}));
-                    })),
+    testing::Values(
+        contractCase<AlignAddAlignment>("Add Alignment", 2, threeRows, [](ContractTarget&, unsigned d) {
+            return new AlignAddAlignment(d, rowsNamed("s", {"TT--A", "T-TA"}), -1, false);
+        }),
+        contractCase<AlignApplyAlignment>("Apply Alignment", 0, threeRows, [](ContractTarget&, unsigned d) {
+            return new AlignApplyAlignment(d, makeAlignment({"ACG--T"}));
+        })),
     ContractCaseName());
 
 TEST(AlignAddAlignment, PlacesTheBlockAndUndoesExactly)
@@ -224,7 +224,9 @@ TEST(AlignApplyAlignment, GivesSharedRowsTheSourceGappingAndUndoesExactly)
          {{"x", "A", false}, {"GB|a1 FIRST", "A--CGT", false}},
          {"A--CGT", "GGCC--", "TTTT--"}},
         {"residues differing in case", {{"gb|A1", "ACGT", false}}, {{"gb|A1", "a-cg-t", false}}, {"A-CG-T"}},
-        {"the first of two source rows", {{"gb|A1", "ACGT", false}}, {{"gb|A1", "AC--GT", false}, {"gb|A1", "A-C-GT", false}},
+        {"the first of two source rows",
+         {{"gb|A1", "ACGT", false}},
+         {{"gb|A1", "AC--GT", false}, {"gb|A1", "A-C-GT", false}},
          {"AC--GT"}},
         {"an excluded source row", {{"gb|A1", "ACGT", false}}, {{"gb|A1", "AC--GT", true}, {"gb|A1", "A-C-GT", false}},
          {"A-C-GT"}},
