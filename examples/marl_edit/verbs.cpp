@@ -5,6 +5,7 @@
 #include "fasta.h"
 #include "script_arguments.h"
 
+#include <marl/alignment/alignment_attribute_commands.h>
 #include <marl/alignment/alignment_merge_commands.h>
 #include <marl/alignment/sequence_membership_commands.h>
 #include <marl/blocks/chain_break_commands.h>
@@ -17,7 +18,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -144,6 +148,42 @@ EditAction parseSelect(ScriptArguments& arguments)
     return [row, start, length](EditSession& session) { session.select(row, start, length); };
 }
 
+EditAction parseMolecule(ScriptArguments& arguments)
+{
+    Marl::MoleculeType const molecule =
+        arguments.choice("MOLECULE", {"dna", "rna"}) == "rna" ? Marl::kMoleculeRNA : Marl::kMoleculeDNA;
+    std::vector<unsigned> rows{arguments.row()};
+    for (unsigned const row : arguments.rows())
+        rows.push_back(row);
+    return [molecule, rows](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignChangeMolecule>(session.alignmentDescriptor(), molecule, rows));
+    };
+}
+
+// The alignment of an aligned FASTA file, its rows of one kind as on loading.
+boost::shared_ptr<Marl::Alignment> readAlignment(ScriptArguments& arguments, std::string const& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        arguments.fail("cannot read " + path + ": " + std::strerror(errno));
+    return buildAlignment(readAlignedFasta(file, path));
+}
+
+// Marks the residues written in lower case in the file as highlighted (style 1); the rest keep
+// the default attributes. Rows match the alignment's ignoring case, so one file both names the
+// rows and says which residues to highlight.
+EditAction parseCopyAttributes(ScriptArguments& arguments)
+{
+    boost::shared_ptr<Marl::Alignment> const source = readAlignment(arguments, arguments.text("FILE"));
+    for (unsigned row = 0; row < source->size(); ++row)
+        for (Marl::Residue& residue : source->getSequence(row)->residues)
+            if (std::islower(static_cast<unsigned char>(residue.getCode())))
+                residue.setAttributes(Marl::ResidueAttributes{0, 0, 1});
+    return [source](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignCopyAttributes>(session.alignmentDescriptor(), source));
+    };
+}
+
 // A verb that takes no arguments and calls one session operation.
 template <void (EditSession::*operation)()>
 EditAction parseSessionStep(ScriptArguments& arguments)
@@ -197,16 +237,6 @@ int optionalPosition(ScriptArguments& arguments)
     return row;
 }
 
-// The alignment of an aligned FASTA file, its rows of one kind as on loading.
-boost::shared_ptr<Marl::Alignment> readSource(ScriptArguments& arguments)
-{
-    std::string const path = arguments.word("FILE");
-    std::ifstream file(path);
-    if (!file)
-        arguments.fail("cannot read " + path);
-    return buildAlignment(readAlignedFasta(file, path));
-}
-
 // A new sequence of the kind its residues show, as on loading.
 EditAction parseAddSequence(ScriptArguments& arguments)
 {
@@ -241,7 +271,7 @@ EditAction parseMoveRow(ScriptArguments& arguments)
 
 EditAction parseMerge(ScriptArguments& arguments)
 {
-    boost::shared_ptr<Marl::Alignment> const source = readSource(arguments);
+    boost::shared_ptr<Marl::Alignment> const source = readAlignment(arguments, arguments.word("FILE"));
     int const position = optionalPosition(arguments);
     return [source, position](EditSession& session) {
         session.run(
@@ -251,7 +281,7 @@ EditAction parseMerge(ScriptArguments& arguments)
 
 EditAction parseApply(ScriptArguments& arguments)
 {
-    boost::shared_ptr<Marl::Alignment> const source = readSource(arguments);
+    boost::shared_ptr<Marl::Alignment> const source = readAlignment(arguments, arguments.word("FILE"));
     arguments.finish();
     return [source](EditSession& session) {
         session.run(std::make_unique<Marl::Cmd::AlignApplyAlignment>(session.alignmentDescriptor(), source));
@@ -307,6 +337,11 @@ std::vector<Verb> const& verbs()
         {"slide-rows", "ROWS DISTANCE left|right",
          "slide whole rows by DISTANCE columns (left past their leading gaps, the other rows move right)",
          parseSlideRows},
+        {"molecule", "dna|rna ROWS...", "make the rows' nucleotide sequences DNA or RNA (T and U converted)",
+         parseMolecule},
+        {"copy-attributes", "FILE",
+         "highlight the residues of wholly selected rows that FILE (aligned FASTA) writes in lower case",
+         parseCopyAttributes},
         {"add-sequence", "NAME RESIDUES [ROW]", "insert a new sequence at ROW (default: at the end)", parseAddSequence},
         {"remove-row", "ROW", "take the row's sequence out of the alignment", parseRemoveRow},
         {"move-row", "FROM TO", "move row FROM so that it becomes row TO", parseMoveRow},

@@ -27,6 +27,7 @@
 #include <marl/blocks/chain_break_commands.h>
 #include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/slide_block_data.h>
+#include <marl/alignment/alignment_attribute_commands.h>
 #include <marl/alignment/sequence_membership_commands.h>
 #include <marl/alignment/alignment_merge_commands.h>
 
