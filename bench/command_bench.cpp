@@ -15,6 +15,8 @@
 #include <marl/gaps/gap_commands.h>
 #include <marl/model/alignment.h>
 #include <marl/residues/column_strand_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
@@ -144,16 +146,16 @@ void gapGesture(benchmark::State& state, Shape shape, GapGesture gesture, bool a
     setShape(state, shape);
 }
 
-// Selects kSelectedColumns columns of one random row per iteration, or of every row once.
-void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+// Runs one command per iteration on a selection of length columns: of one random row, chosen
+// outside the timing at each iteration, or of every row from the middle column for the whole run.
+template <class Run>
+void overSelection(benchmark::State& state, Shape shape, bool allRows, unsigned length, Run run)
 {
     Alignment& alignment = *generated(shape).alignment;
-    unsigned const descriptor = alignment.getDescriptor();
     std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    unsigned const start = shape.columns / 2;
     if (allRows) {
         for (unsigned row = 0; row < alignment.size(); ++row)
-            alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+            alignment.addSelection(shape.columns / 2, length, row, false, boost::any());
         alignment.refreshSequenceSelections();
     }
     std::size_t next = 0;
@@ -162,14 +164,21 @@ void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
             GapCell const& cell = cells[next++ & 1023];
             state.PauseTiming();
             alignment.clearSelection(true, boost::any());
-            alignment.addSelection(cell.column, kSelectedColumns, cell.row, true, boost::any());
+            alignment.addSelection(cell.column, length, cell.row, true, boost::any());
             state.ResumeTiming();
         }
-        Marl::Cmd::AlignDeleteSelectedGaps command(descriptor);
-        executeAndUndo(command, "AlignDeleteSelectedGaps");
+        run(alignment);
     }
     alignment.clearSelection(true, boost::any());
     setShape(state, shape);
+}
+
+void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+{
+    overSelection(state, shape, allRows, kSelectedColumns, [](Alignment& alignment) {
+        Marl::Cmd::AlignDeleteSelectedGaps command(alignment.getDescriptor());
+        executeAndUndo(command, "AlignDeleteSelectedGaps");
+    });
 }
 
 // Three columns of gaps in every row, which the command finds and removes; undo puts them back.
@@ -429,6 +438,85 @@ void copyAttributes(benchmark::State& state, Shape shape)
     setShape(state, shape);
 }
 
+// One residue typed at a gap column of a random row, nothing selected.
+void typeResidue(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        GapCell const& cell = cells[next++ & 1023];
+        Marl::Cmd::AlignInsertResidue command(alignment.getDescriptor(), 'A', cell.column, cell.row);
+        executeAndUndo(command, "AlignInsertResidue");
+    }
+    setShape(state, shape);
+}
+
+constexpr unsigned kPastedResidues = 100;
+
+std::string pastedText()
+{
+    std::string text;
+    for (unsigned i = 0; i < kPastedResidues; ++i)
+        text += "ACGT"[i % 4];
+    return text;
+}
+
+// 100 residues pasted over 100 selected columns of one random row per iteration, or of every
+// row once.
+void pasteResidues(benchmark::State& state, Shape shape, bool allRows)
+{
+    std::string const text = pastedText();
+    overSelection(state, shape, allRows, kPastedResidues, [&text](Alignment& alignment) {
+        Marl::Cmd::AlignPasteResidues command(alignment.getDescriptor(), text, 0, 0);
+        executeAndUndo(command, "AlignPasteResidues");
+    });
+}
+
+// What the selection deletion commands delete: kSelectedColumns columns of one random row
+// (chosen anew each iteration), the same columns of every row, or every tenth row whole.
+enum class DeletedSelection { kOneRange, kBand, kTenthOfRowsWhole };
+
+enum class DeletionCommand { kDeleteSelected, kRemoveSelectedResidues };
+
+void selectionDeletion(benchmark::State& state, Shape shape, DeletionCommand which, DeletedSelection selection)
+{
+    boost::shared_ptr<Alignment> const& held = generated(shape).alignment;
+    Alignment& alignment = *held;
+    unsigned const descriptor = alignment.getDescriptor();
+    unsigned const start = shape.columns / 2;
+    alignment.clearSelection(true, boost::any());
+    if (selection != DeletedSelection::kOneRange) {
+        for (unsigned row = 0; row < alignment.size(); ++row)
+            if (selection == DeletedSelection::kBand)
+                alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+            else if (row % 10 == 0)
+                alignment.addSelection(0, alignment.getTotalLength(row), row, false, boost::any());
+        alignment.refreshSequenceSelections();
+    }
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (selection == DeletedSelection::kOneRange) {
+            state.PauseTiming();
+            alignment.clearSelection(true, boost::any());
+            alignment.addSelection(start, kSelectedColumns, cells[next++ & 1023].row, true, boost::any());
+            state.ResumeTiming();
+        }
+        if (which == DeletionCommand::kDeleteSelected) {
+            Marl::Cmd::AlignDeleteSelected command(descriptor);
+            executeAndUndo(command, "AlignDeleteSelected");
+        } else {
+            Marl::Cmd::RemoveSelectedResidues command(descriptor, held);
+            executeAndUndo(command, "RemoveSelectedResidues");
+        }
+    }
+    if (alignment.size() != shape.rows || alignment.layout.getMaxTotalLength() != shape.columns)
+        fail("a selection deletion did not give the rows back on undo");
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
 // A new DNA sequence of a row's worth of residues, added at a random row (or 10 at the insertion
 // row, appended), then taken out again by undo.
 void addSequence(benchmark::State& state, Shape shape, bool list)
@@ -582,6 +670,30 @@ void registerGapCommands(Shape const& shape)
     add("delete_aligned_gaps/all_rows", shape, deleteAlignedGaps);
 }
 
+void registerResidueInsertion(Shape const& shape)
+{
+    add("insert_residue/single_row", shape, typeResidue);
+    add("paste_residues/single_range", shape, pasteResidues, false);
+    add("paste_residues/every_row", shape, pasteResidues, true);
+}
+
+void registerSelectionDeletion(Shape const& shape)
+{
+    struct Mode {
+        char const* name;
+        DeletedSelection selection;
+    };
+    for (Mode const mode : {Mode{"one_range", DeletedSelection::kOneRange}, Mode{"band_of_every_row", DeletedSelection::kBand},
+                            Mode{"tenth_of_rows_whole", DeletedSelection::kTenthOfRowsWhole}}) {
+        add(std::string("delete_selected/") + mode.name, shape, selectionDeletion, DeletionCommand::kDeleteSelected,
+            mode.selection);
+        add(std::string("remove_selected_residues/") + mode.name, shape, selectionDeletion,
+            DeletionCommand::kRemoveSelectedResidues, mode.selection);
+    }
+    if (shape.rows == 100000)
+        add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -597,6 +709,7 @@ int main(int argc, char** argv)
             add("change_molecule/all_rows", shape, changeMolecule)->Unit(benchmark::kMillisecond);
             add("copy_attributes/all_rows", shape, copyAttributes)->Unit(benchmark::kMillisecond);
         }
+        registerSelectionDeletion(shape);
         if (shape.rows == 100000)
             benchmark::RegisterBenchmark(("undo_stack_1000_add_gaps/retained/" + shape.name()).c_str(),
                                          undoStackRetained, shape)
@@ -616,8 +729,11 @@ int main(int argc, char** argv)
             add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
         }
     }
+    for (Shape const shape : {Shape{1000, 2000}, Shape{10000, 2000}, Shape{100000, 2000}})
+        registerResidueInsertion(shape);
     Shape const wide{10000, 10000};
     registerGapCommands(wide);
+    add("paste_residues/every_row", wide, pasteResidues, true)->Unit(benchmark::kMillisecond);
     add("copy_layout/yardstick", wide, copyLayout);
     add("render_all_rows/yardstick", wide, renderAllRows)->Unit(benchmark::kMillisecond);
     add("align_reverse_complement/band_all_rows", wide, alignReverseComplementBand)->Unit(benchmark::kMillisecond);

@@ -113,6 +113,11 @@ std::set<std::string> ScriptArguments::options(std::initializer_list<char const*
     return given;
 }
 
+std::string ScriptArguments::word(char const* what)
+{
+    return next(what);
+}
+
 void ScriptArguments::finish()
 {
     if (position_ < words_.size())

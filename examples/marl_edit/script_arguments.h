@@ -35,10 +35,10 @@ public:
     std::set<std::string> options(std::initializer_list<char const*> allowed);
     // True when every word has been read.
     bool atEnd() const { return position_ >= words_.size(); }
-    // The next word as it is, named in messages as what.
-    std::string word(char const* what) { return next(what); }
     // Fails when words are left over.
     void finish();
+    // One word as it is.
+    std::string word(char const* what);
 
     [[noreturn]] void fail(std::string const& message) const;
 

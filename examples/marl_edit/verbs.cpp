@@ -13,6 +13,8 @@
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/residues/column_strand_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
@@ -23,6 +25,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <climits>
 #include <memory>
 
 namespace marledit {
@@ -152,9 +155,8 @@ EditAction parseMolecule(ScriptArguments& arguments)
 {
     Marl::MoleculeType const molecule =
         arguments.choice("MOLECULE", {"dna", "rna"}) == "rna" ? Marl::kMoleculeRNA : Marl::kMoleculeDNA;
-    std::vector<unsigned> rows{arguments.row()};
-    for (unsigned const row : arguments.rows())
-        rows.push_back(row);
+    std::vector<unsigned> const rows = arguments.rows();
+    arguments.finish();
     return [molecule, rows](EditSession& session) {
         session.run(std::make_unique<Marl::Cmd::AlignChangeMolecule>(session.alignmentDescriptor(), molecule, rows));
     };
@@ -181,6 +183,34 @@ EditAction parseCopyAttributes(ScriptArguments& arguments)
                 residue.setAttributes(Marl::ResidueAttributes{0, 0, 1});
     return [source](EditSession& session) {
         session.run(std::make_unique<Marl::Cmd::AlignCopyAttributes>(session.alignmentDescriptor(), source));
+    };
+}
+
+EditAction parseType(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.row();
+    unsigned const column = arguments.number("COLUMN");
+    std::string const residue = arguments.word("RESIDUE");
+    arguments.finish();
+    if (residue.size() != 1)
+        arguments.fail("RESIDUE must be one character, not '" + residue + "'");
+    return [row, column, residue](EditSession& session) {
+        session.run(
+            std::make_unique<Marl::Cmd::AlignInsertResidue>(session.alignmentDescriptor(), residue[0], column, row));
+    };
+}
+
+// Without ROW and COLUMN the text goes over the selection only: a row that never exists makes
+// the command refuse when nothing is selected.
+EditAction parsePaste(ScriptArguments& arguments)
+{
+    std::string const text = arguments.word("TEXT");
+    bool const atCell = !arguments.atEnd();
+    unsigned const row = atCell ? arguments.row() : UINT_MAX;
+    unsigned const column = atCell ? arguments.number("COLUMN") : 0;
+    arguments.finish();
+    return [text, row, column](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignPasteResidues>(session.alignmentDescriptor(), text, column, row));
     };
 }
 
@@ -223,6 +253,17 @@ EditAction parseSlideRows(ScriptArguments& arguments)
     Marl::SlideBlockData const slide = parseSlide(arguments, false);
     return [slide](EditSession& session) {
         session.run(std::make_unique<Marl::Cmd::AlignSlideSequences>(session.alignmentDescriptor(), slide));
+    };
+}
+
+// The command holds the alignment itself rather than naming it.
+EditAction parseRemoveSelected(ScriptArguments& arguments)
+{
+    arguments.finish();
+    return [](EditSession& session) {
+        unsigned const descriptor = session.alignmentDescriptor();
+        session.run(std::make_unique<Marl::Cmd::RemoveSelectedResidues>(descriptor,
+                                                                         Marl::Alignment::getInstance(descriptor)));
     };
 }
 
@@ -337,11 +378,20 @@ std::vector<Verb> const& verbs()
         {"slide-rows", "ROWS DISTANCE left|right",
          "slide whole rows by DISTANCE columns (left past their leading gaps, the other rows move right)",
          parseSlideRows},
-        {"molecule", "dna|rna ROWS...", "make the rows' nucleotide sequences DNA or RNA (T and U converted)",
+        {"molecule", "dna|rna ROWS", "make the rows' nucleotide sequences DNA or RNA (T and U converted)",
          parseMolecule},
         {"copy-attributes", "FILE",
          "highlight the residues of wholly selected rows that FILE (aligned FASTA) writes in lower case",
          parseCopyAttributes},
+        {"type", "ROW COLUMN RESIDUE",
+         "type RESIDUE at COLUMN of the row, replacing the selected run there or just left of it", parseType},
+        {"paste", "TEXT [ROW COLUMN]",
+         "paste TEXT over every selected range, or at ROW COLUMN when nothing is selected ('/' marks a chain break)",
+         parsePaste},
+        {"delete-selection", "", "delete the selection: rows selected whole go, selected ranges are cut out",
+         parseAlignmentCommand<Marl::Cmd::AlignDeleteSelected>},
+        {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",
+         parseRemoveSelected},
         {"add-sequence", "NAME RESIDUES [ROW]", "insert a new sequence at ROW (default: at the end)", parseAddSequence},
         {"remove-row", "ROW", "take the row's sequence out of the alignment", parseRemoveRow},
         {"move-row", "FROM TO", "move row FROM so that it becomes row TO", parseMoveRow},

@@ -28,6 +28,8 @@
 #include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/slide_block_data.h>
 #include <marl/alignment/alignment_attribute_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 #include <marl/alignment/sequence_membership_commands.h>
 #include <marl/alignment/alignment_merge_commands.h>
 

@@ -1,4 +1,6 @@
-// Holds back the host's views while a command makes several model edits in a row.
+// The update-suspension bracket: while a command makes a run of model edits, the alignment's
+// views are told to hold still (batchUpdate set, tree string "IgnoreUpdates"); both are put
+// back when the bracket closes, also when an edit throws.
 #ifndef MARL_SRC_COMMAND_UPDATE_SUSPENSION_H
 #define MARL_SRC_COMMAND_UPDATE_SUSPENSION_H
 
@@ -10,8 +12,6 @@ namespace Marl {
 namespace Cmd {
 namespace detail {
 
-// Sets batchUpdate and the tree string "IgnoreUpdates" for its lifetime; the destructor puts the
-// tree string back and clears batchUpdate, also when an edit throws. Notifying is the caller's.
 class UpdateSuspension {
 public:
     explicit UpdateSuspension(Alignment& alignment) : alignment_(alignment), savedTreeString_(alignment.treeString)
@@ -19,13 +19,13 @@ public:
         alignment_.batchUpdate = true;
         alignment_.setTreeString("IgnoreUpdates");
     }
-    UpdateSuspension(UpdateSuspension const&) = delete;
-    UpdateSuspension& operator=(UpdateSuspension const&) = delete;
     ~UpdateSuspension()
     {
         alignment_.setTreeString(savedTreeString_);
         alignment_.batchUpdate = false;
     }
+    UpdateSuspension(UpdateSuspension const&) = delete;
+    UpdateSuspension& operator=(UpdateSuspension const&) = delete;
 
 private:
     Alignment& alignment_;

@@ -288,11 +288,8 @@ bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
     if (first < 0 && last < 0)
         return false;
 
-    bool inserted = false;
-    if (!data.residueInserted) {
+    if (!data.residueInserted)
         Insert(row, column, data.length, false);
-        inserted = true;
-    }
     if (data.gapFromDelete)
         return true;
 
@@ -321,12 +318,13 @@ bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
             if (r != row && !alignment->isInFixedBlock(r, column) && alignment->getLastFixedPos(r, lastFixed) &&
                 lastFixed > column) {
                 Insert(r, column, data.length, false);
-                inserted = true;
             }
         }
     }
-    if (inserted)
-        alignment->adjustFixedBlocks(signedColumn(column), static_cast<int>(data.length), first, last);
+    // The gesture row has taken the gaps at the column, or, when the record says so, the
+    // caller's residues: either way its blocks right of the column, and the blocks tied to them,
+    // move right with what they lock.
+    alignment->adjustFixedBlocks(signedColumn(column), static_cast<int>(data.length), first, last);
     return true;
 }
 

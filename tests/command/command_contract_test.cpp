@@ -70,6 +70,11 @@ TEST_P(CommandContract, TargetDestroyedAfterExecute)
     CommandPtr command(GetParam().makeCommand(*target, target->descriptor()));
     ASSERT_TRUE(command->execute());
     target->destroy();
+    if (GetParam().holdsTarget) {
+        EXPECT_TRUE(command->undo()) << "the held target is still there to undo on";
+        EXPECT_FALSE(command->canUndo());
+        return;
+    }
     EXPECT_FALSE(command->undo());
     EXPECT_TRUE(command->canUndo());
 }

@@ -168,7 +168,7 @@ TEST_F(MarlEditProgram, CopiesHighlightsAndChangesMoleculesOfRows)
     write("in.fa", ">s1\nATTGC\n>s2\nAC-UG\n");
     write("marks.fa", ">x\natTGc\n>y\nAC-TG\n");
     Result const result = run({"-e", "select 0 0 5", "-e", "copy-attributes marks.fa", "-e", "clear-selection", "-e",
-                               "molecule rna 0 1", "-e", "undo", "in.fa"});
+                               "molecule rna 0,1", "-e", "undo", "in.fa"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(labelsOf(result.out), (std::vector<std::string>{"Select", "Copy Attributes", "Clear Selection",
@@ -199,6 +199,16 @@ TEST_F(MarlEditProgram, CopiesAndDeletesChainBreaks)
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(labelsOf(result.out), (std::vector<std::string>{"Copy Chain Breaks", "Select", "Delete Chain Breaks",
                                                               "Undo Delete Chain Breaks"}));
+}
+
+TEST_F(MarlEditProgram, TypesAndPastesResidues)
+{
+    write("in.fa", ">s1\nACGT\n>s2\nACGT\n");
+    Result const result = run({"-q", "-e", "type 0 4 N", "-e", "select 1 1 2", "-e", "paste NN/N", "-e",
+                               "paste A 0 0", "-e", "paste C", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Paste Residues: refused\n") << "nothing selected and no row given";
+    EXPECT_EQ(result.out, ">s1\nAACGTN\n>s2\nANNNT-\n");
 }
 
 TEST_F(MarlEditProgram, WritesAlignedFastaBackUnchanged)

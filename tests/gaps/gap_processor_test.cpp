@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"past the row's end", {"ACGT", "ACGT"}, kInsert, gesture(0, 9, 1), true, {"ACGT-", "ACGT"}},
         GestureCase{"gap from delete stops at the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), false, true), true, {"AC-GT", "ACGT"},
                     {FixedBlock{3, 3, 0, 1}}},
+        GestureCase{"residue inserted: the gesture row's blocks move with its residues", {"ANCGTAC"}, kInsert, withFlags(gesture(0, 1, 1), true, false), true,
+                    {"ANCGTAC"}, {FixedBlock{4, 5, 0, 0}}, "[5-6 x 0-0]"},
         GestureCase{"residue inserted leaves the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), true, false), true, {"ACGT", "AC-GT"}},
         GestureCase{"excluded rows take no gaps", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 1, false, true), true, {"AC-GT", "ACGT"}, {}, "", {1}},
         GestureCase{"inside a fixed block", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 3, 2), true, {"AC--GTAC", "AC--GTAC", "ACGTAC"},

@@ -711,6 +711,36 @@ std::vector<CommandClass> makeCommandClasses()
                          boost::shared_ptr<Marl::Alignment> const source = attributeSource(world, choices, arguments);
                          return new Cmd::AlignCopyAttributes(alignmentTarget(world, choices, arguments), source);
                      }},
+        CommandClass{"AlignInsertResidue", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         // Letters, a gap, and bytes the model's insert skips.
+                         static char const typed[] = {'A', 'c', 'N', 'X', '-', '/', ' ', '\x01'};
+                         char const residue = pick(choices, typed);
+                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
+                         unsigned const row = coordinate(choices, world.alignment->size());
+                         arguments << " residue " << int(residue) << " column " << column << " row " << row;
+                         return new Cmd::AlignInsertResidue(descriptor, residue, column, row);
+                     }},
+        CommandClass{"AlignPasteResidues", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         std::string const text = residueText(choices, "ACGTNacg-.~//// \t", choices.below(8));
+                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
+                         unsigned const row = coordinate(choices, world.alignment->size());
+                         arguments << " text \"" << text << "\" column " << column << " row " << row;
+                         return new Cmd::AlignPasteResidues(descriptor, text, column, row);
+                     },
+                     true},
+        CommandClass{"AlignDeleteSelected", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteSelected(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"RemoveSelectedResidues", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::RemoveSelectedResidues(descriptor, Marl::Alignment::getInstance(descriptor));
+                     }},
         CommandClass{"AlignAddSequence", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
@@ -775,57 +805,84 @@ std::string invariantReport(World const& world, char const* step)
     return violations.empty() ? violations : std::string("after ") + step + ", the invariants break:\n" + violations;
 }
 
-// The residues under one fixed block: the column of every residue cell, row by row.
+// The fixed blocks and, row by row, the residue codes, as a gap insertion found them.
 struct BlockCoverage {
-    FixedBlock block;
-    std::vector<std::vector<std::pair<unsigned, unsigned> > > rows;   // (residue index, column)
+    std::vector<FixedBlock> blocks;
+    Marl::SeqAlign layout;
+    std::vector<std::string> residues;
 };
 
-std::vector<std::vector<std::pair<unsigned, unsigned> > > residuesUnder(Marl::Alignment const& alignment,
-                                                                      FixedBlock const& block)
+std::string residueCodes(Marl::Sequence const& sequence)
 {
-    std::vector<std::vector<std::pair<unsigned, unsigned> > > rows;
-    for (unsigned long long row = block.firstRow; row <= block.lastRow && row < alignment.size(); ++row) {
-        Marl::SeqAlign::Segment const& segment = alignment.layout[static_cast<unsigned>(row)];
-        rows.emplace_back();
-        for (unsigned long long column = block.startColumn;
-             column <= block.endColumn && column < segment.getTotalLength(); ++column)
-            if (!segment.isGapAlign(static_cast<unsigned>(column)))
-                rows.back().emplace_back(segment.calcIndexAlign(static_cast<unsigned>(column)), static_cast<unsigned>(column));
-    }
-    return rows;
+    std::string codes;
+    for (Marl::Residue const& residue : sequence.residues)
+        codes += residue.getCode();
+    return codes;
 }
 
-std::vector<BlockCoverage> coverBlocks(Marl::Alignment const& alignment)
+BlockCoverage coverBlocks(Marl::Alignment const& alignment)
 {
-    std::vector<BlockCoverage> coverage;
-    for (FixedBlock const& block : alignment.fixedBlocks)
-        coverage.push_back(BlockCoverage{block, residuesUnder(alignment, block)});
+    BlockCoverage coverage{alignment.fixedBlocks, alignment.layout, {}};
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        coverage.residues.push_back(residueCodes(*alignment.getSequence(row)));
     return coverage;
+}
+
+// Where residue index of a row whose residues went from before to after now stands: the
+// residues of the longest common head keep their index, those of the longest common tail move
+// with the length change, and the ones between (pasted over) have no place: -1.
+long long residueNow(std::string const& before, std::string const& after, unsigned index)
+{
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (index < head)
+        return index;
+    if (index >= before.size() - tail)
+        return static_cast<long long>(index) + static_cast<long long>(after.size()) - static_cast<long long>(before.size());
+    return -1;
 }
 
 // A gap insertion keeps every block on the residues it covered: a block the gesture left on its
 // columns while all its residues moved right by the same count has slid off what it locked.
-// Blocks the gesture moved, or whose residues it moved unevenly (a tear), are the gesture's own.
-std::string blocksLeftBehind(std::vector<BlockCoverage> const& before, Marl::Alignment const& alignment)
+// Blocks the gesture moved, or whose residues it moved unevenly or pasted over, are its own.
+std::string blocksLeftBehind(BlockCoverage const& before, Marl::Alignment const& alignment)
 {
-    if (alignment.fixedBlocks.size() != before.size())
+    if (alignment.fixedBlocks.size() != before.blocks.size())
         return "a gap insertion changed the number of fixed blocks";
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (alignment.fixedBlocks[i] != before[i].block)
+    for (std::size_t i = 0; i < before.blocks.size(); ++i) {
+        FixedBlock const& block = before.blocks[i];
+        if (alignment.fixedBlocks[i] != block)
             continue;
-        long long shift = -1;
-        bool even = true;
-        for (std::size_t r = 0; r < before[i].rows.size(); ++r) {
-            Marl::SeqAlign::Segment const& segment = alignment.layout[before[i].block.firstRow + static_cast<unsigned>(r)];
-            for (std::pair<unsigned, unsigned> const& cell : before[i].rows[r]) {
-                long long const moved = static_cast<long long>(segment.calcIndexSeq(cell.first)) - cell.second;
-                even = even && (shift < 0 || moved == shift);
+        long long shift = 0;
+        bool anyResidue = false, even = true;
+        for (unsigned long long row = block.firstRow; even && row <= block.lastRow && row < before.residues.size(); ++row) {
+            Marl::SeqAlign::Segment const& segment = before.layout[static_cast<unsigned>(row)];
+            std::string const after = residueCodes(*alignment.getSequence(static_cast<unsigned>(row)));
+            Marl::SeqAlign::Segment const& now = alignment.layout[static_cast<unsigned>(row)];
+            for (unsigned long long column = block.startColumn;
+                 even && column <= block.endColumn && column < segment.getTotalLength(); ++column) {
+                if (segment.isGapAlign(static_cast<unsigned>(column)))
+                    continue;
+                long long const index =
+                    residueNow(before.residues[row], after, segment.calcIndexAlign(static_cast<unsigned>(column)));
+                if (index < 0) {
+                    even = false;
+                    break;
+                }
+                long long const moved =
+                    static_cast<long long>(now.calcIndexSeq(static_cast<unsigned>(index))) - static_cast<long long>(column);
+                even = !anyResidue || moved == shift;
                 shift = moved;
+                anyResidue = true;
             }
         }
         if (even && shift > 0)
-            return "fixed block " + fixedBlockText({before[i].block}) + " stayed on its columns while its residues moved " +
+            return "fixed block " + fixedBlockText({block}) + " stayed on its columns while its residues moved " +
                    std::to_string(shift) + " to the right";
     }
     return std::string();
@@ -1044,8 +1101,8 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
         PlannedCommand& planned = commands.back();
         where = std::string("first execute of ") + planned.commandClass->name;
         WorldState const before = captureState(world);
-        std::vector<BlockCoverage> const blocksBefore =
-            planned.commandClass->blocksFollowResidues ? coverBlocks(*world.alignment) : std::vector<BlockCoverage>();
+        BlockCoverage const blocksBefore =
+            planned.commandClass->blocksFollowResidues ? coverBlocks(*world.alignment) : BlockCoverage();
         bool executed = false;
         failure = guarded("execute", [&] { return planned.command->execute(); }, executed);
         if (!failure.empty() || !check("execute"))
