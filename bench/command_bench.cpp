@@ -1,11 +1,14 @@
 // What the commands cost a host: construct, execute and undo of each command on generated
 // alignments of 10^3, 10^4 and 10^5 rows of 2,000 columns (the gap commands also on 10^4 rows
-// of 10^4 columns), and the bytes an undo stack of gap commands keeps alive.
+// of 10^4 columns, the apply of a realigned copy on 10^4 rows), and the bytes an undo stack of
+// gap commands keeps alive.
 //
 // Names are command/mode/shape; tools/bench_ratios.py reports how each grows with the rows.
 #include "bench_support.h"
 
 #include <marl/alignment/alignment_attribute_commands.h>
+#include <marl/alignment/alignment_merge_commands.h>
+#include <marl/alignment/sequence_membership_commands.h>
 #include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/command/command.h>
@@ -22,6 +25,7 @@
 #include <boost/any.hpp>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -513,6 +517,137 @@ void selectionDeletion(benchmark::State& state, Shape shape, DeletionCommand whi
     setShape(state, shape);
 }
 
+// A new DNA sequence of a row's worth of residues, added at a random row (or 10 at the insertion
+// row, appended), then taken out again by undo.
+void addSequence(benchmark::State& state, Shape shape, bool list)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::mt19937 random(5);
+    std::vector<boost::shared_ptr<Marl::Sequence> > newcomers;
+    for (unsigned i = 0; i < (list ? 10u : 1u); ++i)
+        newcomers.push_back(Marl::NASequence::create(marlbench::residuesOf(marlbench::rowText(random, shape.columns))));
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (list) {
+            Marl::Cmd::AlignAddSequences command(alignment.getDescriptor(), newcomers);
+            executeAndUndo(command, "AlignAddSequences");
+        } else {
+            Marl::Cmd::AlignAddSequence command(alignment.getDescriptor(), newcomers.front(),
+                                                static_cast<int>(cells[next++ & 1023].row));
+            executeAndUndo(command, "AlignAddSequence");
+        }
+    }
+    if (alignment.size() != shape.rows)
+        fail("undo did not take the added sequences out again");
+    setShape(state, shape);
+}
+
+void removeSequence(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Marl::Cmd::AlignRemoveSequence command(alignment.getDescriptor(), cells[next++ & 1023].row);
+        executeAndUndo(command, "AlignRemoveSequence");
+    }
+    setShape(state, shape);
+}
+
+// A random row to another random row.
+void moveSequence(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        unsigned const from = cells[next++ & 1023].row, to = cells[next++ & 1023].row;
+        Marl::Cmd::AlignMoveSequence command(alignment.getDescriptor(), from, to);
+        executeAndUndo(command, "AlignMoveSequence");
+    }
+    setShape(state, shape);
+}
+
+// A source of 100 rows of the same width pasted at a random row.
+void addAlignment(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::mt19937 random(9);
+    std::vector<std::string> texts(100);
+    for (std::string& text : texts)
+        text = marlbench::rowText(random, shape.columns);
+    boost::shared_ptr<Alignment> const source = marlbench::makeAlignment(texts);
+    source->syncLengths();
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        int const row = static_cast<int>(cells[next++ & 1023].row);
+        Marl::Cmd::AlignAddAlignment command(alignment.getDescriptor(), source, row, false);
+        executeAndUndo(command, "AlignAddAlignment");
+    }
+    if (alignment.size() != shape.rows)
+        fail("undo did not take the pasted rows out again");
+    setShape(state, shape);
+}
+
+// A target of distinct rows named seq0, seq1, ..., and a realigned copy: the same sequences in
+// shuffled order, each with gap runs of its own.
+struct ApplyPair {
+    boost::shared_ptr<Alignment> target, source;
+};
+
+ApplyPair const& applyPair(Shape const& shape)
+{
+    static Shape built{0, 0};
+    static ApplyPair pair;
+    if (built.rows == shape.rows && built.columns == shape.columns)
+        return pair;
+    std::mt19937 random(shape.rows + 11);
+    std::vector<std::string> texts(shape.rows);
+    for (std::string& text : texts)
+        text = marlbench::rowText(random, shape.columns);
+    pair.target = marlbench::makeAlignment(texts);
+    pair.target->syncLengths();
+    std::vector<unsigned> order(shape.rows);
+    for (unsigned row = 0; row < shape.rows; ++row) {
+        pair.target->getSequence(row)->seqId.parseDefline("seq" + std::to_string(row));
+        order[row] = row;
+    }
+    std::shuffle(order.begin(), order.end(), random);
+    pair.source = Alignment::create();
+    std::uniform_int_distribution<int> percent(0, 99), runLength(1, 10);
+    for (unsigned row : order) {
+        boost::shared_ptr<Marl::Sequence> const copy = pair.target->getSequence(row)->clone();
+        std::string text;
+        for (Marl::Residue const& residue : copy->residues) {
+            if (percent(random) < 3)
+                text.append(static_cast<std::size_t>(runLength(random)), '-');
+            text += residue.getCode();
+        }
+        unsigned const at = pair.source->size();
+        pair.source->insertSequence(copy, at, false);
+        pair.source->parseGaps(text.data(), static_cast<unsigned>(text.size()), at);
+    }
+    pair.source->syncLengths();
+    built = shape;
+    return pair;
+}
+
+// Every row of the target takes the gapping of its realigned copy; undo puts the layout back.
+void applyAlignment(benchmark::State& state, Shape shape)
+{
+    ApplyPair const& pair = applyPair(shape);
+    SeqAlign const before(pair.target->layout);
+    for (auto _ : state) {
+        Marl::Cmd::AlignApplyAlignment command(pair.target->getDescriptor(), pair.source);
+        executeAndUndo(command, "AlignApplyAlignment");
+    }
+    if (pair.target->layout != before)
+        fail("undo of AlignApplyAlignment did not give the layout back");
+    setShape(state, shape);
+}
+
 template <typename Function, typename... Arguments>
 benchmark::internal::Benchmark* add(std::string const& name, Shape const& shape, Function function,
                                     Arguments... arguments)
@@ -584,6 +719,15 @@ int main(int argc, char** argv)
         add("slide_block/10_rows_push", shape, slideBlock, true);
         add("slide_sequences/10_rows", shape, slideSequences, false);
         add("slide_sequences/10_rows_push", shape, slideSequences, true);
+        add("add_sequence/row", shape, addSequence, false);
+        add("add_sequences/ten", shape, addSequence, true);
+        add("remove_sequence/row", shape, removeSequence);
+        add("move_sequence/row", shape, moveSequence);
+        add("add_alignment/hundred_rows", shape, addAlignment);
+        if (shape.rows == 10000) {
+            add("apply_alignment/all_rows", shape, applyAlignment)->Unit(benchmark::kMillisecond);
+            add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
+        }
     }
     for (Shape const shape : {Shape{1000, 2000}, Shape{10000, 2000}, Shape{100000, 2000}})
         registerResidueInsertion(shape);

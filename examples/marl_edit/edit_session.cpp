@@ -22,7 +22,10 @@ void EditSession::perform(Edit const& edit)
 
 unsigned EditSession::sequenceDescriptor(unsigned row) const
 {
-    return alignment_.getSequence(row)->getDescriptor();
+    // Rows are checked against the alignment as loaded; an edit may have removed this one since.
+    // Descriptor 0 names nothing, so the command refuses.
+    boost::shared_ptr<Marl::Sequence> const sequence = alignment_.getSequence(row);
+    return sequence != nullptr ? sequence->getDescriptor() : 0;
 }
 
 std::string EditSession::plainView() const

@@ -7,17 +7,19 @@
 #include "script_arguments.h"
 
 #include <marl/alignment/alignment_attribute_commands.h>
-#include <marl/blocks/chain_break_commands.h>
+#include <marl/alignment/alignment_merge_commands.h>
+#include <marl/alignment/sequence_membership_commands.h>
 #include <marl/blocks/block_sliding_commands.h>
+#include <marl/blocks/chain_break_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/residues/column_strand_commands.h>
 #include <marl/residues/residue_insertion_commands.h>
 #include <marl/residues/selection_deletion_commands.h>
-#include <marl/sequence/sequence_property_commands.h>
-#include <marl/sequence/sequence_strand_commands.h>
 #include <marl/sequence/feature_commands.h>
 #include <marl/sequence/reference_commands.h>
+#include <marl/sequence/sequence_property_commands.h>
+#include <marl/sequence/sequence_strand_commands.h>
 
 #include <boost/make_shared.hpp>
 
@@ -167,17 +169,21 @@ EditAction parseMolecule(ScriptArguments& arguments)
     };
 }
 
+// The alignment of an aligned FASTA file, its rows of one kind as on loading.
+boost::shared_ptr<Marl::Alignment> readAlignment(ScriptArguments& arguments, std::string const& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        arguments.fail("cannot read " + path + ": " + std::strerror(errno));
+    return buildAlignment(readAlignedFasta(file, path));
+}
+
 // Marks the residues written in lower case in the file as highlighted (style 1); the rest keep
 // the default attributes. Rows match the alignment's ignoring case, so one file both names the
 // rows and says which residues to highlight.
 EditAction parseCopyAttributes(ScriptArguments& arguments)
 {
-    std::string const path = arguments.text("FILE");
-    std::ifstream file(path);
-    if (!file)
-        arguments.fail("cannot read " + path + ": " + std::strerror(errno));
-    std::vector<FastaRecord> const records = readAlignedFasta(file, path);
-    boost::shared_ptr<Marl::Alignment> const source = buildAlignment(records);
+    boost::shared_ptr<Marl::Alignment> const source = readAlignment(arguments, arguments.text("FILE"));
     for (unsigned row = 0; row < source->size(); ++row)
         for (Marl::Residue& residue : source->getSequence(row)->residues)
             if (std::islower(static_cast<unsigned char>(residue.getCode())))
@@ -515,6 +521,68 @@ EditAction parseShowRecord(ScriptArguments& arguments)
     return [row](EditSession& session) { session.showRecord(row); };
 }
 
+// An optional last row where leaving it out means "at the end", as the insertion commands take
+// it. Rows are checked when the edit runs, since earlier edits may add or remove some.
+int optionalPosition(ScriptArguments& arguments)
+{
+    if (arguments.atEnd())
+        return -1;
+    int const row = arguments.length("ROW");
+    arguments.finish();
+    return row;
+}
+
+// A new sequence of the kind its residues show, as on loading.
+EditAction parseAddSequence(ScriptArguments& arguments)
+{
+    std::string const name = arguments.word("NAME");
+    std::string const residues = arguments.word("RESIDUES");
+    int const position = optionalPosition(arguments);
+    boost::shared_ptr<Marl::Sequence> const sequence =
+        buildAlignment({FastaRecord{name, "", residues}})->getSequence(0);
+    return [sequence, position](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignAddSequence>(session.alignmentDescriptor(), sequence, position));
+    };
+}
+
+EditAction parseRemoveRow(ScriptArguments& arguments)
+{
+    unsigned const row = arguments.number("ROW");
+    arguments.finish();
+    return [row](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignRemoveSequence>(session.alignmentDescriptor(), row));
+    };
+}
+
+EditAction parseMoveRow(ScriptArguments& arguments)
+{
+    unsigned const from = arguments.number("FROM");
+    unsigned const to = arguments.number("TO");
+    arguments.finish();
+    return [from, to](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignMoveSequence>(session.alignmentDescriptor(), from, to));
+    };
+}
+
+EditAction parseMerge(ScriptArguments& arguments)
+{
+    boost::shared_ptr<Marl::Alignment> const source = readAlignment(arguments, arguments.word("FILE"));
+    int const position = optionalPosition(arguments);
+    return [source, position](EditSession& session) {
+        session.run(
+            std::make_unique<Marl::Cmd::AlignAddAlignment>(session.alignmentDescriptor(), source, position, false));
+    };
+}
+
+EditAction parseApply(ScriptArguments& arguments)
+{
+    boost::shared_ptr<Marl::Alignment> const source = readAlignment(arguments, arguments.word("FILE"));
+    arguments.finish();
+    return [source](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignApplyAlignment>(session.alignmentDescriptor(), source));
+    };
+}
+
 } // namespace
 
 std::vector<Verb> const& verbs()
@@ -578,6 +646,12 @@ std::vector<Verb> const& verbs()
          parseAlignmentCommand<Marl::Cmd::AlignDeleteSelected>},
         {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",
          parseRemoveSelected},
+        {"add-sequence", "NAME RESIDUES [ROW]", "insert a new sequence at ROW (default: at the end)", parseAddSequence},
+        {"remove-row", "ROW", "take the row's sequence out of the alignment", parseRemoveRow},
+        {"move-row", "FROM TO", "move row FROM so that it becomes row TO", parseMoveRow},
+        {"merge", "FILE [ROW]", "insert the rows of an aligned FASTA file at ROW (default: at the end)", parseMerge},
+        {"apply", "FILE", "give the rows that also stand in an aligned FASTA file (same name and residues) its gaps",
+         parseApply},
         {"add-feature", "ROW KEY RANGES [NAME=VALUE]...",
          "add a feature over residue RANGES such as 2-5,c8-9 (END included; c: minus strand), with qualifiers",
          parseAddFeature},

@@ -30,5 +30,7 @@
 #include <marl/alignment/alignment_attribute_commands.h>
 #include <marl/residues/residue_insertion_commands.h>
 #include <marl/residues/selection_deletion_commands.h>
+#include <marl/alignment/sequence_membership_commands.h>
+#include <marl/alignment/alignment_merge_commands.h>
 
 #endif

@@ -583,4 +583,24 @@ TEST_F(MarlEditProgram, ReportsFeatureFilesThatCannotBeReadOrWritten)
     EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is written in place, never replaced by a file";
 }
 
+TEST_F(MarlEditProgram, AddsRemovesMovesMergesAndAppliesRows)
+{
+    write("in.fa", kTwoRows);
+    write("more.fa", ">m1\nGG-A\n>m2\nG-GA\n");
+    write("realigned.fa", ">S2\nAC---GT\n>s1 first\nA-CG--T\n");
+    write("edits.txt", "add-sequence new TTAC 1\nmove-row 0 2\nremove-row 0\nmerge more.fa 1\napply realigned.fa\n"
+                       "undo\nundo\nremove-row 9\nremove-row 1\nrename 1 gone\n");
+    Result const result = run({"-q", "-f", "edits.txt", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Remove Sequence From Alignment: refused\nChange Name: refused\n");
+    EXPECT_EQ(result.out, ">s2\nA-C-GT\n");
+
+    Result const labels = run({"-f", "edits.txt", "in.fa"});
+    EXPECT_EQ(labelsOf(labels.out),
+              (std::vector<std::string>{"Add Sequence To Alignment", "Move Sequence", "Remove Sequence From Alignment",
+                                        "Add Alignment", "Apply Alignment", "Undo Apply Alignment",
+                                        "Undo Add Alignment", "Remove Sequence From Alignment: refused",
+                                        "Remove Sequence From Alignment", "Change Name: refused"}));
+}
+
 } // namespace

@@ -86,6 +86,12 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         {"slide-block 0 10 11 1 left",
          "edits.txt:1: slide-block: START 10 is outside the alignment (it has 10 columns, 0 to 9)"},
         {"\xEF\xBB\xBFundo\nfrobnicate", "edits.txt:2: unknown edit 'frobnicate' (marl-edit --help lists the edits)"},
+        {"add-sequence new", "edits.txt:1: add-sequence: missing RESIDUES (usage: add-sequence NAME RESIDUES [ROW])"},
+        {"add-sequence new AC 2147483648", "edits.txt:1: add-sequence: ROW 2147483648 is too large"},
+        {"add-sequence new AC 1 2", "edits.txt:1: add-sequence: unexpected '2' (usage: add-sequence NAME RESIDUES [ROW])"},
+        {"move-row 1", "edits.txt:1: move-row: missing TO (usage: move-row FROM TO)"},
+        {"merge no-such-file.fa", "edits.txt:1: merge: cannot read no-such-file.fa: No such file or directory"},
+        {"apply", "edits.txt:1: apply: missing FILE (usage: apply FILE)"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(messageOf(c.script), c.message) << c.script;

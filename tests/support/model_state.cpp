@@ -16,7 +16,7 @@ std::string sequenceState(Marl::Sequence const& sequence, Identity identity)
     std::ostringstream out;
     out << "name=" << sequence.name << " id=" << sequence.seqId.toString() << " desc=" << sequence.desc
         << " comment=" << sequence.comment << " locus=" << sequence.getLocus()
-        << " molecule=" << sequence.getMolecule() << " excluded=" << sequence.excluded;
+        << " molecule=" << sequence.getMolecule() << " excluded=" << sequence.excluded << " link=" << sequence.linkId;
     if (Marl::NASequence const* na = dynamic_cast<Marl::NASequence const*>(&sequence))
         out << " strand=" << na->getStrand() << " topology=" << na->getTopology();
     out << " code=" << (sequence.getGeneticCode() ? sequence.getGeneticCode()->getId() : 0) << "\nresidues=";

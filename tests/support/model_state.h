@@ -16,7 +16,8 @@ namespace marltest {
 // only their contents. Contents suit commands whose redo builds new objects (a join, a split).
 enum class Identity { kObjects, kContents };
 
-// Name, id, strings, kind, code, residues with attributes, features, references, annotations.
+// Name, id, strings, kind, link id, code, residues with attributes, features, references,
+// annotations.
 std::string sequenceState(Marl::Sequence const& sequence, Identity identity = Identity::kObjects);
 
 // The row texts, as align writes them.

@@ -481,6 +481,75 @@ Marl::SlideBlockData slideArgument(World& world, Choices& choices, std::ostream&
     return data;
 }
 
+// A sequence to add: mostly a new one of random kind, now and then a consensus, one with the
+// link id that some members hold, a member, the record, or null.
+boost::shared_ptr<Marl::Sequence> newcomerArgument(World& world, Choices& choices, std::ostream& arguments)
+{
+    Marl::Alignment const& alignment = *world.alignment;
+    unsigned const kind = choices.below(10);
+    if (kind == 0) {
+        arguments << " null";
+        return boost::shared_ptr<Marl::Sequence>();
+    }
+    if (kind == 1 && alignment.size() > 0) {
+        unsigned const row = choices.below(alignment.size());
+        arguments << " member of row " << row;
+        return alignment.getSequence(row);
+    }
+    if (kind == 2) {
+        arguments << " the record";
+        return world.record;
+    }
+    boost::shared_ptr<Marl::Sequence> const sequence = makeSequence(choices, choices.below(12));
+    sequence->setName("new");
+    giveSomeAttributes(choices, *sequence);
+    sequence->setConsensus(choices.oneIn(4));
+    if (choices.oneIn(3))
+        sequence->setLinkId("link");
+    arguments << " new " << kindName(*sequence) << (sequence->isConsensus() ? " consensus" : "") << " link \""
+              << sequence->linkId << "\" " << sequenceState(*sequence, Identity::kContents);
+    return sequence;
+}
+
+// A source alignment to merge: a random alignment of mixed kinds, or what attributeSource gives
+// (null, the target itself, or copies of its rows and new sequences) with gap runs of its own.
+boost::shared_ptr<Marl::Alignment> mergeSource(World& world, Choices& choices, std::ostream& arguments)
+{
+    boost::shared_ptr<Marl::Alignment> source;
+    if (choices.oneIn(4)) {
+        source = makeWorld(choices).alignment;
+        arguments << " random source";
+    } else {
+        source = attributeSource(world, choices, arguments);
+        if (source == nullptr || source == world.alignment)
+            return source;
+        for (unsigned row = 0; row < source->size(); ++row)
+            for (unsigned runs = choices.below(4), run = 0; run < runs; ++run)
+                source->insertGap(choices.below(source->getSequence(row)->size() + 1), 1 + choices.below(4), row);
+    }
+    arguments << " laid out [";
+    for (unsigned row = 0; row < source->size(); ++row)
+        arguments << ' ' << kindName(*source->getSequence(row)) << ' ' << compactRowText(*source, row) << ';';
+    arguments << " ]";
+    return source;
+}
+
+// The row argument of a row edit: mostly a row or a little past the last, now and then far out.
+unsigned rowArgument(World& world, Choices& choices, char const* name, std::ostream& arguments)
+{
+    unsigned const row = coordinate(choices, world.alignment->size());
+    arguments << ' ' << name << ' ' << row;
+    return row;
+}
+
+// An insertion position: negative (append) or a row.
+int positionArgument(World& world, Choices& choices, std::ostream& arguments)
+{
+    int const position = choices.oneIn(3) ? -1 : static_cast<int>(coordinate(choices, world.alignment->size()));
+    arguments << " position " << position;
+    return position;
+}
+
 std::vector<CommandClass> makeCommandClasses()
 {
     // Undo of the two selection-gap commands puts back the layout and the selection; they keep
@@ -672,6 +741,47 @@ std::vector<CommandClass> makeCommandClasses()
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          return new Cmd::RemoveSelectedResidues(descriptor, Marl::Alignment::getInstance(descriptor));
                      }},
+        CommandClass{"AlignAddSequence", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         boost::shared_ptr<Marl::Sequence> const sequence = newcomerArgument(world, choices, arguments);
+                         return new Cmd::AlignAddSequence(descriptor, sequence, positionArgument(world, choices, arguments));
+                     }},
+        CommandClass{"AlignAddSequences", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         std::vector<boost::shared_ptr<Marl::Sequence> > sequences;
+                         for (unsigned count = choices.below(4), i = 0; i < count; ++i)
+                             sequences.push_back(newcomerArgument(world, choices, arguments));
+                         if (!sequences.empty() && choices.oneIn(4))
+                             sequences.push_back(sequences.front());
+                         return new Cmd::AlignAddSequences(descriptor, sequences);
+                     }},
+        CommandClass{"AlignRemoveSequence", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::AlignRemoveSequence(descriptor, rowArgument(world, choices, "index", arguments));
+                     }},
+        CommandClass{"AlignMoveSequence", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         unsigned const from = rowArgument(world, choices, "from", arguments);
+                         return new Cmd::AlignMoveSequence(descriptor, from, rowArgument(world, choices, "to", arguments));
+                     }},
+        CommandClass{"AlignAddAlignment", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         boost::shared_ptr<Marl::Alignment> const source = mergeSource(world, choices, arguments);
+                         int const position = positionArgument(world, choices, arguments);
+                         bool const replaceLoneSequence = choices.oneIn(2);
+                         arguments << (replaceLoneSequence ? " replacing a lone row" : "");
+                         return new Cmd::AlignAddAlignment(descriptor, source, position, replaceLoneSequence);
+                     }},
+        CommandClass{"AlignApplyAlignment", kAllParts, true,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::AlignApplyAlignment(descriptor, mergeSource(world, choices, arguments));
+                     }},
     };
 }
 
@@ -836,6 +946,8 @@ World makeWorld(Choices& choices)
         giveSomeAttributes(choices, *sequence);
         sequence->excluded = choices.oneIn(6);
         sequence->setConsensus(choices.oneIn(8));
+        if (choices.oneIn(4))
+            sequence->setLinkId("link");
         alignment.insertSequence(sequence, row, false);
         for (unsigned runs = choices.below(4), i = 0; i < runs; ++i)
             alignment.insertGap(choices.below(sequence->size() + 1), 1 + choices.below(4), row);

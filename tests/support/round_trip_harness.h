@@ -40,8 +40,8 @@ struct World {
 };
 
 // An alignment of 0 to 6 DNA, RNA and protein rows of varied lengths with gap runs, sometimes
-// ragged, sometimes with a consensus or excluded row, with a selection and fixed blocks (now and
-// then far outside the rows), and a record of random kind and contents.
+// ragged, sometimes with a consensus or excluded row or a shared link id, with a selection and
+// fixed blocks (now and then far outside the rows), and a record of random kind and contents.
 World makeWorld(Choices& choices);
 // Row names, kinds and layouts, the selection, the fixed blocks and the record.
 std::string describeWorld(World const& world);
