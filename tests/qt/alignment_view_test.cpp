@@ -1,0 +1,116 @@
+// marl-view's window driven like a user does: a mouse drag on the grid makes the change that the
+// matching gap command makes, as one undo step, and Ctrl+Z takes it back.
+#include "alignment_io.h"
+#include "main_window.h"
+#include "samples.h"
+#include "support/model_state.h"
+
+#include <marl/gaps/gap_commands.h>
+#include <marl/qt/undo_command.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <boost/any.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using Marl::GapChangeData;
+using Marl::Qt::GapGestureCommand;
+
+boost::shared_ptr<Marl::Alignment> sampleTwin()
+{
+    std::istringstream sample(marledit::kSampleAlignment);
+    boost::shared_ptr<Marl::Alignment> const alignment =
+        marledit::buildAlignment(marledit::readAlignedFasta(sample, marledit::kSampleSource));
+    alignment->addFixedBlocks({marledit::kSampleFixedBlock}, false);
+    return alignment;
+}
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    Qt::MouseButtons const held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, point, widget.mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+struct DragCase {
+    char const* what;
+    unsigned row, fromColumn, toColumn;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    GapGestureCommand::Kind kind;   // the command that makes the same change in one go
+    GapChangeData gesture;
+};
+
+// alpha is ATG--CCAGT-ACGTTA; beta and gamma share a fixed block over columns 5 to 8.
+TEST(MarlViewWindow, ADragChangesTheRowsAsItsGapCommandAndCtrlZPutsThemBack)
+{
+    std::vector<DragCase> const cases = {
+        {"residue dragged right", 0, 1, 3, Qt::LeftButton, Qt::NoModifier, GapGestureCommand::kAddGaps,
+         GapChangeData(0, 1, 2, false, false, false)},
+        {"residue dragged right with Alt", 0, 1, 3, Qt::LeftButton, Qt::AltModifier, GapGestureCommand::kAddGaps,
+         GapChangeData(0, 1, 2, false, true, false)},
+        {"residue dragged left over the gaps before it", 0, 5, 3, Qt::LeftButton, Qt::NoModifier,
+         GapGestureCommand::kDeleteGaps, GapChangeData(0, 3, 2, false, false, false)},
+        {"residue dragged left with the right button", 0, 1, 0, Qt::RightButton, Qt::NoModifier,
+         GapGestureCommand::kAddGaps, GapChangeData(0, 1, 1, true, false, false)},
+        {"gap dragged right", 0, 10, 12, Qt::LeftButton, Qt::NoModifier, GapGestureCommand::kMoveGaps,
+         GapChangeData(0, 10, 2, false, false, false)},
+        {"residue in front of a fixed block dragged right", 1, 3, 4, Qt::LeftButton, Qt::NoModifier,
+         GapGestureCommand::kAddGaps, GapChangeData(1, 3, 1, false, false, false)},
+    };
+    for (DragCase const& c : cases) {
+        SCOPED_TRACE(c.what);
+        marlview::MainWindow window;
+        window.showSample();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        marlview::AlignmentView& view = window.view();
+        std::vector<std::string> const before = marltest::rowTexts(*view.alignment());
+
+        sendMouse(view, QEvent::MouseButtonPress, view.cellCentre(c.row, c.fromColumn), c.button, c.modifiers);
+        sendMouse(view, QEvent::MouseMove, view.cellCentre(c.row, c.toColumn), c.button, c.modifiers);
+        sendMouse(view, QEvent::MouseButtonRelease, view.cellCentre(c.row, c.toColumn), c.button, c.modifiers);
+
+        boost::shared_ptr<Marl::Alignment> const twin = sampleTwin();
+        GapGestureCommand(twin->getDescriptor(), c.kind, c.gesture, 0).redo();
+        EXPECT_EQ(marltest::rowTexts(*view.alignment()), marltest::rowTexts(*twin));
+        EXPECT_EQ(marltest::fixedBlockText(view.alignment()->fixedBlocks), marltest::fixedBlockText(twin->fixedBlocks));
+        EXPECT_EQ(window.undoStack().count(), 1);
+
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(marltest::rowTexts(*view.alignment()), before);
+        EXPECT_EQ(window.undoStack().index(), 0);
+    }
+}
+
+TEST(MarlViewWindow, DeleteRemovesTheSelectedGapsAsOneStep)
+{
+    marlview::MainWindow window;
+    window.showSample();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    marlview::AlignmentView& view = window.view();
+    sendMouse(view, QEvent::MouseButtonPress, view.cellCentre(0, 2), Qt::LeftButton, Qt::ShiftModifier);
+    sendMouse(view, QEvent::MouseMove, view.cellCentre(0, 11), Qt::LeftButton, Qt::ShiftModifier);
+    sendMouse(view, QEvent::MouseButtonRelease, view.cellCentre(0, 11), Qt::LeftButton, Qt::ShiftModifier);
+    boost::shared_ptr<Marl::Alignment> const twin = sampleTwin();
+    twin->addSelection(2, 10, 0, true, boost::any());
+    EXPECT_EQ(marltest::selectionText(view.alignment()->selection), marltest::selectionText(twin->selection));
+
+    QTest::keyClick(&view, Qt::Key_Delete);
+    Marl::Cmd::AlignDeleteSelectedGaps(twin->getDescriptor()).execute();
+    EXPECT_EQ(marltest::rowTexts(*view.alignment()), marltest::rowTexts(*twin));
+    EXPECT_EQ(window.undoStack().undoText(), "Delete Selected Gaps");
+}
+
+} // namespace
