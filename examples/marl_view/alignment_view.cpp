@@ -4,6 +4,7 @@
 
 #include <marl/gaps/gap_change_data.h>
 #include <marl/gaps/gap_commands.h>
+#include <marl/qt/undo_command.h>
 
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -194,7 +195,7 @@ void AlignmentView::mousePressEvent(QMouseEvent* event)
         return;
     if (column < 0) {
         if (event->button() == Qt::LeftButton)
-            selectRectangle(row, 0, row, std::max(1u, alignment_->getTotalLength(row)) - 1);
+            selectRectangle(row, 0, row, alignment_->getTotalLength(row));
         return;
     }
     if (static_cast<unsigned>(column) >= alignment_->getTotalLength(row))

@@ -12,7 +12,6 @@
 
 #include <marl/model/alignment.h>
 #include <marl/qt/model_signals.h>
-#include <marl/qt/undo_command.h>
 
 #include <QWidget>
 

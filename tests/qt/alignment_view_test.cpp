@@ -40,6 +40,27 @@ void sendMouse(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButton
     QApplication::sendEvent(&widget, &event);
 }
 
+// Press on one cell of the row, move column by column to another and release, as a user drags.
+void drag(marlview::AlignmentView& view, unsigned row, unsigned from, unsigned to, Qt::MouseButton button,
+          Qt::KeyboardModifiers modifiers)
+{
+    sendMouse(view, QEvent::MouseButtonPress, view.cellCentre(row, from), button, modifiers);
+    for (unsigned column = from; column != to;) {
+        column = to > column ? column + 1 : column - 1;
+        sendMouse(view, QEvent::MouseMove, view.cellCentre(row, column), button, modifiers);
+    }
+    sendMouse(view, QEvent::MouseButtonRelease, view.cellCentre(row, to), button, modifiers);
+}
+
+// Shown and active, so that the window's shortcuts work.
+bool showSample(marlview::MainWindow& window)
+{
+    window.showSample();
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 struct DragCase {
     char const* what;
     unsigned row, fromColumn, toColumn;
@@ -69,16 +90,11 @@ TEST(MarlViewWindow, ADragChangesTheRowsAsItsGapCommandAndCtrlZPutsThemBack)
     for (DragCase const& c : cases) {
         SCOPED_TRACE(c.what);
         marlview::MainWindow window;
-        window.showSample();
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(showSample(window));
         marlview::AlignmentView& view = window.view();
         std::vector<std::string> const before = marltest::rowTexts(*view.alignment());
 
-        sendMouse(view, QEvent::MouseButtonPress, view.cellCentre(c.row, c.fromColumn), c.button, c.modifiers);
-        sendMouse(view, QEvent::MouseMove, view.cellCentre(c.row, c.toColumn), c.button, c.modifiers);
-        sendMouse(view, QEvent::MouseButtonRelease, view.cellCentre(c.row, c.toColumn), c.button, c.modifiers);
+        drag(view, c.row, c.fromColumn, c.toColumn, c.button, c.modifiers);
 
         boost::shared_ptr<Marl::Alignment> const twin = sampleTwin();
         GapGestureCommand(twin->getDescriptor(), c.kind, c.gesture, 0).redo();
@@ -95,14 +111,9 @@ TEST(MarlViewWindow, ADragChangesTheRowsAsItsGapCommandAndCtrlZPutsThemBack)
 TEST(MarlViewWindow, DeleteRemovesTheSelectedGapsAsOneStep)
 {
     marlview::MainWindow window;
-    window.showSample();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showSample(window));
     marlview::AlignmentView& view = window.view();
-    sendMouse(view, QEvent::MouseButtonPress, view.cellCentre(0, 2), Qt::LeftButton, Qt::ShiftModifier);
-    sendMouse(view, QEvent::MouseMove, view.cellCentre(0, 11), Qt::LeftButton, Qt::ShiftModifier);
-    sendMouse(view, QEvent::MouseButtonRelease, view.cellCentre(0, 11), Qt::LeftButton, Qt::ShiftModifier);
+    drag(view, 0, 2, 11, Qt::LeftButton, Qt::ShiftModifier);
     boost::shared_ptr<Marl::Alignment> const twin = sampleTwin();
     twin->addSelection(2, 10, 0, true, boost::any());
     EXPECT_EQ(marltest::selectionText(view.alignment()->selection), marltest::selectionText(twin->selection));
