@@ -2,7 +2,6 @@
 
 #include "alignment_io.h"
 #include "fasta.h"
-#include "input_error.h"
 #include "samples.h"
 
 #include <QDockWidget>
@@ -14,6 +13,7 @@
 #include <QStatusBar>
 #include <QUndoView>
 
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -78,13 +78,14 @@ bool MainWindow::openFile(QString const& path, QString& error)
         error = tr("Cannot read %1").arg(path);
         return false;
     }
+    // Not aligned FASTA, or rows the model cannot hold: the window keeps what it shows.
     try {
         boost::shared_ptr<Marl::Alignment> const alignment =
             marledit::buildAlignment(marledit::readAlignedFasta(file, path.toStdString()));
         path_ = path;
         display(alignment, QFileInfo(path).fileName());
         return true;
-    } catch (marledit::InputError const& failure) {
+    } catch (std::exception const& failure) {
         error = QString::fromStdString(failure.what());
         return false;
     }

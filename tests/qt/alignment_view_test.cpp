@@ -9,6 +9,7 @@
 #include <marl/qt/undo_command.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -122,6 +124,36 @@ TEST(MarlViewWindow, DeleteRemovesTheSelectedGapsAsOneStep)
     Marl::Cmd::AlignDeleteSelectedGaps(twin->getDescriptor()).execute();
     EXPECT_EQ(marltest::rowTexts(*view.alignment()), marltest::rowTexts(*twin));
     EXPECT_EQ(window.undoStack().undoText(), "Delete Selected Gaps");
+}
+
+TEST(MarlViewWindow, SaveWritesTheEditedRowsAndOpenReadsThemBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const path = folder.filePath(QStringLiteral("edited.fasta"));
+    marlview::MainWindow window;
+    ASSERT_TRUE(showSample(window));
+    drag(window.view(), 0, 1, 3, Qt::LeftButton, Qt::NoModifier);
+    // Saved rows are padded with gaps to the widest.
+    std::vector<std::string> edited;
+    for (marledit::FastaRecord const& record : marledit::alignmentRecords(*window.view().alignment()))
+        edited.push_back(record.rowText);
+    ASSERT_TRUE(window.isWindowModified());
+
+    QString error;
+    ASSERT_TRUE(window.saveFile(path, error)) << error.toStdString();
+    EXPECT_TRUE(window.undoStack().isClean());
+    EXPECT_FALSE(window.isWindowModified());
+
+    marlview::MainWindow reopened;
+    ASSERT_TRUE(reopened.openFile(path, error)) << error.toStdString();
+    EXPECT_EQ(marltest::rowTexts(*reopened.view().alignment()), edited);
+
+    // A file that is not aligned FASTA leaves the window as it was.
+    std::ofstream(path.toStdString()) << ">one\nACGT\n>two\nAC\n";
+    EXPECT_FALSE(reopened.openFile(path, error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(marltest::rowTexts(*reopened.view().alignment()), edited);
 }
 
 } // namespace
