@@ -42,6 +42,81 @@ unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsi
     return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
 }
 
+// Where a fixed block's residues stood before a gesture: for each of its rows that holds a
+// residue inside the block, the first such residue and its column.
+struct BlockAnchor {
+    FixedBlock block;
+    struct RowAnchor {
+        unsigned row, residue, column;
+    };
+    std::vector<RowAnchor> rows;
+};
+
+std::vector<BlockAnchor> anchorBlocks(Alignment const& alignment)
+{
+    std::vector<BlockAnchor> anchors;
+    anchors.reserve(alignment.fixedBlocks.size());
+    for (FixedBlock const& block : alignment.fixedBlocks) {
+        BlockAnchor anchor{block, {}};
+        unsigned const lastRow = std::min<unsigned long long>(block.lastRow, alignment.size() - 1ull);
+        for (unsigned long long row = block.firstRow; row <= lastRow && row < alignment.size(); ++row) {
+            Segment const& segment = segmentOf(alignment, static_cast<unsigned>(row));
+            if (block.startColumn >= segment.getTotalLength())
+                continue;
+            unsigned const residue = segment.calcIndexAlign(block.startColumn);
+            if (residue >= segment.getResidueCount())
+                continue;
+            unsigned const column = segment.calcIndexSeq(residue);
+            if (column <= block.endColumn)
+                anchor.rows.push_back({static_cast<unsigned>(row), residue, column});
+        }
+        anchors.push_back(std::move(anchor));
+    }
+    return anchors;
+}
+
+// How far right the block's residues moved, when every anchored row moved them by the same
+// count; 0 when they did not move, moved unevenly or the block holds no residue.
+unsigned evenShift(Alignment const& alignment, BlockAnchor const& anchor)
+{
+    unsigned shift = 0;
+    for (std::size_t i = 0; i < anchor.rows.size(); ++i) {
+        BlockAnchor::RowAnchor const& row = anchor.rows[i];
+        unsigned const column = segmentOf(alignment, row.row).calcIndexSeq(row.residue);
+        if (column < row.column)
+            return 0;
+        unsigned const rowShift = column - row.column;
+        if (i == 0)
+            shift = rowShift;
+        else if (rowShift != shift)
+            return 0;
+    }
+    return shift;
+}
+
+// Moves every block that the gesture's own steps left on its columns, while all its rows'
+// residues moved right by the same count, onto those residues again: a lock never slides off
+// what it locked. Blocks the steps moved stay where the steps put them.
+void followShiftedResidues(Alignment& alignment, std::vector<BlockAnchor> const& anchors)
+{
+    if (alignment.fixedBlocks.size() != anchors.size())
+        return;
+    std::vector<FixedBlock> blocks = alignment.fixedBlocks;
+    bool moved = false;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i] != anchors[i].block)
+            continue;
+        unsigned const shift = evenShift(alignment, anchors[i]);
+        if (shift == 0 || blocks[i].endColumn > 0xFFFFFFFFu - shift)
+            continue;
+        blocks[i].startColumn += shift;
+        blocks[i].endColumn += shift;
+        moved = true;
+    }
+    if (moved)
+        alignment.setFixedBlocks(blocks);
+}
+
 } // namespace
 
 GapProcessor::GapProcessor(boost::shared_ptr<Alignment>& target) : alignment(target) {}
@@ -159,6 +234,14 @@ bool GapProcessor::InsertGaps(GapChangeData const& data)
 {
     if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
         return false;
+    std::vector<BlockAnchor> const anchors = anchorBlocks(*alignment);
+    bool const result = insertGesture(data);
+    followShiftedResidues(*alignment, anchors);
+    return result;
+}
+
+bool GapProcessor::insertGesture(GapChangeData const& data)
+{
     unsigned const column = data.IsRightButton() ? data.start + 1 : data.start;
     if (data.areGapsForSelectedSequence && !data.selectedResidueBlocks.empty())
         return insertAtSelectedBlocks(data);

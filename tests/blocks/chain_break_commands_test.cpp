@@ -22,22 +22,24 @@ typedef boost::shared_ptr<Marl::Feature> FeaturePtr;
 // The alignment's state followed by every member's record.
 class RecordsTarget : public AlignmentTarget {
 public:
-    RecordsTarget(boost::shared_ptr<Marl::Alignment> const& alignment, Identity identity = Identity::kObjects)
-        : AlignmentTarget(alignment), watched_(alignment), identity_(identity)
+    explicit RecordsTarget(boost::shared_ptr<Marl::Alignment> const& alignment)
+        : AlignmentTarget(alignment), watched_(alignment)
     {
     }
-    std::string state() const override
+    std::string state() const override { return withRecords(Identity::kObjects); }
+    std::string contents() const override { return withRecords(Identity::kContents); }
+
+private:
+    std::string withRecords(Identity identity) const
     {
         std::string text = AlignmentTarget::state();
         if (boost::shared_ptr<Marl::Alignment> const alignment = watched_.lock())
             for (unsigned row = 0; row < alignment->size(); ++row)
-                text += "\n" + sequenceState(*alignment->getSequence(row), identity_);
+                text += "\n" + sequenceState(*alignment->getSequence(row), identity);
         return text;
     }
 
-private:
     boost::weak_ptr<Marl::Alignment> watched_;
-    Identity identity_;
 };
 
 // A chain break before residue index, marked as that site or not, with a qualifier to show that
@@ -71,26 +73,21 @@ std::string featuresOf(Marl::Alignment const& alignment, unsigned row)
 }
 
 // Two protein rows, a break before residue 2 of the first, and the first row selected.
-std::unique_ptr<ContractTarget> breakTarget(Identity identity)
+std::unique_ptr<ContractTarget> breakTarget()
 {
     boost::shared_ptr<Marl::Alignment> const alignment = makeTypedAlignment({"P:MKVLA", "P:M-KVL"});
     addBreak(*alignment->getSequence(0), 2);
     alignment->addSelection(0, 5, 0, true, boost::any());
-    return std::unique_ptr<ContractTarget>(new RecordsTarget(alignment, identity));
+    return std::unique_ptr<ContractTarget>(new RecordsTarget(alignment));
 }
-
-// A clone makes copies of its own, so the copy's case compares records by contents; the
-// identity its redo keeps has a test of its own below.
-std::unique_ptr<ContractTarget> copyTarget() { return breakTarget(Identity::kContents); }
-std::unique_ptr<ContractTarget> deleteTarget() { return breakTarget(Identity::kObjects); }
 
 INSTANTIATE_TEST_SUITE_P(
     ChainBreaks, CommandContract,
     testing::Values(contractCase<AlignCopyChainBreaks>(
-                        "Copy Chain Breaks", 2, copyTarget,
+                        "Copy Chain Breaks", 2, breakTarget,
                         [](ContractTarget&, unsigned d) { return new AlignCopyChainBreaks(d, 0, 1); }),
                     contractCase<AlignDeleteChainBreaks>(
-                        "Delete Chain Breaks", 0, deleteTarget,
+                        "Delete Chain Breaks", 0, breakTarget,
                         [](ContractTarget&, unsigned d) { return new AlignDeleteChainBreaks(d); })),
     ContractCaseName());
 

@@ -81,6 +81,7 @@ TEST_P(CommandContract, CloneOfExecutedCommandIsFresh)
     std::string const before = target->state();
     ASSERT_TRUE(command->execute());
     std::string const executed = target->state();
+    std::string const executedContents = target->contents();
 
     CommandPtr clone(command->clone());
     ASSERT_NE(nullptr, clone);
@@ -96,7 +97,7 @@ TEST_P(CommandContract, CloneOfExecutedCommandIsFresh)
     ASSERT_EQ(before, target->state());
     CommandPtr again(command->clone());
     ASSERT_TRUE(again->execute());
-    EXPECT_EQ(executed, target->state());
+    EXPECT_EQ(executedContents, target->contents());
 }
 
 TEST_P(CommandContract, CopiesOfExecutedCommandUndo)

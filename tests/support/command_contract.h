@@ -30,6 +30,9 @@ public:
     virtual unsigned descriptor() const = 0;
     // A text of everything observable about the target; equal texts mean equal states.
     virtual std::string state() const = 0;
+    // state() with objects told apart by contents only: a fresh command, such as a clone,
+    // creates objects of its own.
+    virtual std::string contents() const { return state(); }
     // Lets the object go, so its descriptor resolves to nothing.
     virtual void destroy() = 0;
 };

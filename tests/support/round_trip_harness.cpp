@@ -340,18 +340,20 @@ std::string textArgument(Choices& choices, std::ostream& arguments)
 }
 
 template <class C>
-CommandClass gestureClass(char const* name)
+CommandClass gestureClass(char const* name, bool insertsGaps = false)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    CommandClass gestureCommand{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, gestureArgument(world, choices, arguments));
     }};
+    gestureCommand.blocksFollowResidues = insertsGaps;
+    return gestureCommand;
 }
 
 template <class C>
 CommandClass blockClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, blockList(world, choices, arguments));
     }};
@@ -360,7 +362,7 @@ CommandClass blockClass(char const* name)
 template <class C>
 CommandClass textClass(char const* name, bool undoMayRefuse)
 {
-    return CommandClass{name, kAllParts, false, undoMayRefuse, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, undoMayRefuse, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         return new C(descriptor, textArgument(choices, arguments));
@@ -370,7 +372,7 @@ CommandClass textClass(char const* name, bool undoMayRefuse)
 template <class C, class Value, unsigned maximum>
 CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
 {
-    return CommandClass{name, kAllParts, false, true, undoConvertsTAndU, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, true, undoConvertsTAndU, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         // Every value the enumeration can hold: 0 to 7 for the molecule, 0 to 255 for the others.
@@ -384,7 +386,7 @@ CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
 template <class C>
 CommandClass strandClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
         unsigned const start = coordinate(choices, sequence.size());
@@ -397,7 +399,7 @@ CommandClass strandClass(char const* name)
 template <class C>
 CommandClass columnStrandClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         return new C(alignmentTarget(world, choices, arguments));
     }};
 }
@@ -429,14 +431,14 @@ std::vector<CommandClass> makeCommandClasses()
     // no copy of the fixed blocks, which their removals never move.
     unsigned const layoutAndSelection = kLayout | kSelection | kRecords;
     return {
-        gestureClass<Cmd::AlignAddGaps>("AlignAddGaps"),
+        gestureClass<Cmd::AlignAddGaps>("AlignAddGaps", true),
         gestureClass<Cmd::AlignDeleteGaps>("AlignDeleteGaps"),
         gestureClass<Cmd::AlignMoveGaps>("AlignMoveGaps"),
-        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false, false, false,
+        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteSelectedGaps(alignmentTarget(world, choices, arguments));
                      }},
-        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false, false, false,
+        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteAlignedGaps(alignmentTarget(world, choices, arguments));
                      }},
@@ -449,7 +451,7 @@ std::vector<CommandClass> makeCommandClasses()
         valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule", true),
         valueClass<Cmd::ChangeStrand, Marl::StrandType, 255>("ChangeStrand"),
         valueClass<Cmd::ChangeTopology, Marl::TopologyType, 255>("ChangeTopology"),
-        CommandClass{"ChangeGeneticCode", kAllParts, false, true, false,
+        CommandClass{"ChangeGeneticCode", kAllParts, true, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          sequenceTarget(world, choices, arguments, descriptor);
@@ -463,25 +465,25 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " code " << id;
                          return new Cmd::ChangeGeneticCode(descriptor, Marl::GeneticCodeList::instance().getById(id));
                      }},
-        CommandClass{"AddFeature", kAllParts, false, false, false,
+        CommandClass{"AddFeature", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeature", kAllParts, false, false, false,
+        CommandClass{"RemoveFeature", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeatures", kAllParts, false, false, false,
+        CommandClass{"RemoveFeatures", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeFeature", kAllParts, false, false, false,
+        CommandClass{"ChangeFeature", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -489,31 +491,31 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeFeature(descriptor, feature, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"JoinFeatures", kAllParts, true, false, false,
+        CommandClass{"JoinFeatures", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::JoinFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"SplitFeature", kAllParts, true, false, false,
+        CommandClass{"SplitFeature", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::SplitFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"AddReference", kAllParts, false, false, false,
+        CommandClass{"AddReference", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveReference", kAllParts, false, false, false,
+        CommandClass{"RemoveReference", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeReference", kAllParts, false, false, false,
+        CommandClass{"ChangeReference", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -521,7 +523,7 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeReference(descriptor, reference, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeAnnotation", kAllParts, false, false, false,
+        CommandClass{"ChangeAnnotation", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -543,7 +545,7 @@ std::vector<CommandClass> makeCommandClasses()
         columnStrandClass<Cmd::AlignReverse>("AlignReverse"),
         columnStrandClass<Cmd::AlignComplement>("AlignComplement"),
         columnStrandClass<Cmd::AlignReverseComplement>("AlignReverseComplement"),
-        CommandClass{"AlignCopyChainBreaks", kAllParts, false, false, false,
+        CommandClass{"AlignCopyChainBreaks", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          unsigned const source = coordinate(choices, world.alignment->size());
@@ -551,11 +553,11 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " from row " << source << " to row " << target;
                          return new Cmd::AlignCopyChainBreaks(descriptor, source, target);
                      }},
-        CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false, false,
+        CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteChainBreaks(alignmentTarget(world, choices, arguments));
                      }},
-        CommandClass{"AlignSlideBlock", kAllParts, false, false, false,
+        CommandClass{"AlignSlideBlock", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          if (choices.oneIn(10)) {
@@ -565,7 +567,7 @@ std::vector<CommandClass> makeCommandClasses()
                          return new Cmd::AlignSlideBlock(
                              descriptor, boost::make_shared<Marl::SlideBlockData>(slideArgument(world, choices, arguments)));
                      }},
-        CommandClass{"AlignSlideSequences", kAllParts, false, false, false,
+        CommandClass{"AlignSlideSequences", kAllParts, false, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          return new Cmd::AlignSlideSequences(descriptor, slideArgument(world, choices, arguments));
@@ -593,16 +595,60 @@ std::string invariantReport(World const& world, char const* step)
     return violations.empty() ? violations : std::string("after ") + step + ", the invariants break:\n" + violations;
 }
 
-// A state taken both ways, so that comparisons can move to contents once a redo built new
-// feature objects.
-struct Snapshot {
-    WorldState objects, contents;
-    WorldState const& as(Identity identity) const { return identity == Identity::kObjects ? objects : contents; }
+// The residues under one fixed block: the column of every residue cell, row by row.
+struct BlockCoverage {
+    FixedBlock block;
+    std::vector<std::vector<std::pair<unsigned, unsigned> > > rows;   // (residue index, column)
 };
 
-Snapshot snapshot(World const& world)
+std::vector<std::vector<std::pair<unsigned, unsigned> > > residuesUnder(Marl::Alignment const& alignment,
+                                                                      FixedBlock const& block)
 {
-    return Snapshot{captureState(world, Identity::kObjects), captureState(world, Identity::kContents)};
+    std::vector<std::vector<std::pair<unsigned, unsigned> > > rows;
+    for (unsigned long long row = block.firstRow; row <= block.lastRow && row < alignment.size(); ++row) {
+        Marl::SeqAlign::Segment const& segment = alignment.layout[static_cast<unsigned>(row)];
+        rows.emplace_back();
+        for (unsigned long long column = block.startColumn;
+             column <= block.endColumn && column < segment.getTotalLength(); ++column)
+            if (!segment.isGapAlign(static_cast<unsigned>(column)))
+                rows.back().emplace_back(segment.calcIndexAlign(static_cast<unsigned>(column)), static_cast<unsigned>(column));
+    }
+    return rows;
+}
+
+std::vector<BlockCoverage> coverBlocks(Marl::Alignment const& alignment)
+{
+    std::vector<BlockCoverage> coverage;
+    for (FixedBlock const& block : alignment.fixedBlocks)
+        coverage.push_back(BlockCoverage{block, residuesUnder(alignment, block)});
+    return coverage;
+}
+
+// A gap insertion keeps every block on the residues it covered: a block the gesture left on its
+// columns while all its residues moved right by the same count has slid off what it locked.
+// Blocks the gesture moved, or whose residues it moved unevenly (a tear), are the gesture's own.
+std::string blocksLeftBehind(std::vector<BlockCoverage> const& before, Marl::Alignment const& alignment)
+{
+    if (alignment.fixedBlocks.size() != before.size())
+        return "a gap insertion changed the number of fixed blocks";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (alignment.fixedBlocks[i] != before[i].block)
+            continue;
+        long long shift = -1;
+        bool even = true;
+        for (std::size_t r = 0; r < before[i].rows.size(); ++r) {
+            Marl::SeqAlign::Segment const& segment = alignment.layout[before[i].block.firstRow + static_cast<unsigned>(r)];
+            for (std::pair<unsigned, unsigned> const& cell : before[i].rows[r]) {
+                long long const moved = static_cast<long long>(segment.calcIndexSeq(cell.first)) - cell.second;
+                even = even && (shift < 0 || moved == shift);
+                shift = moved;
+            }
+        }
+        if (even && shift > 0)
+            return "fixed block " + fixedBlockText({before[i].block}) + " stayed on its columns while its residues moved " +
+                   std::to_string(shift) + " to the right";
+    }
+    return std::string();
 }
 
 struct PlannedCommand {
@@ -655,8 +701,8 @@ void giveSomeChainBreaks(Choices& choices, Marl::Alignment& alignment)
 
 struct SessionEntry {
     PlannedCommand* planned;
-    Snapshot before;
-    Snapshot after;
+    WorldState before;
+    WorldState after;
 };
 
 } // namespace
@@ -719,7 +765,7 @@ std::string describeWorld(World const& world)
     return out.str();
 }
 
-WorldState captureState(World const& world, Identity identity)
+WorldState captureState(World const& world)
 {
     WorldState state;
     Marl::Alignment const& alignment = *world.alignment;
@@ -728,12 +774,12 @@ WorldState captureState(World const& world, Identity identity)
         boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
         layout << '@' << sequence.get() << ' ' << compactRowText(alignment, row) << '\n';
         selection << "own " << row << ": " << selectionText(sequence->selection) << '\n';
-        records << sequenceState(*sequence, identity) << '\n';
+        records << sequenceState(*sequence) << '\n';
     }
     layout << "tree " << alignment.treeString << " batch " << alignment.batchUpdate << " insertion row "
            << alignment.insertionRow;
     selection << "selection " << selectionText(alignment.selection);
-    records << sequenceState(*world.record, identity);
+    records << sequenceState(*world.record);
     state.parts[0] = layout.str();
     state.parts[1] = selection.str();
     state.parts[2] = fixedBlockText(alignment.fixedBlocks);
@@ -764,8 +810,6 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
     std::string const startingWorld = describeWorld(world);
     std::string failure;
     std::string where;
-    // Once a redo has built new feature objects, states compare by contents.
-    Identity identity = Identity::kObjects;
     std::vector<SessionEntry> done;
 
     auto report = [&]() {
@@ -795,20 +839,20 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
                     failure = "undo refused";
                     return false;
                 }
-                failure = stateDifference(entry.after.as(identity), captureState(world, identity), kAllParts);
+                failure = stateDifference(entry.after, captureState(world), kAllParts);
                 if (failure.empty() && !entry.planned->command->canUndo())
                     failure = "a refused undo left the command unexecuted";
                 stop = true;
                 return failure.empty();
             }
-            WorldState const now = captureState(world, identity);
+            WorldState const now = captureState(world);
             CommandClass const& commandClass = *entry.planned->commandClass;
             failure = commandClass.undoConvertsTAndU
-                          ? stateDifference(foldingTAndU(entry.before.as(identity)), foldingTAndU(now), commandClass.restores)
-                          : stateDifference(entry.before.as(identity), now, commandClass.restores);
+                          ? stateDifference(foldingTAndU(entry.before), foldingTAndU(now), commandClass.restores)
+                          : stateDifference(entry.before, now, commandClass.restores);
             if (!failure.empty())
                 return false;
-            if (!stateDifference(entry.before.as(identity), now, kAllParts).empty()) {
+            if (!stateDifference(entry.before, now, kAllParts).empty()) {
                 // A part left as execute made it would make the earlier commands' states differ.
                 stop = true;
                 return true;
@@ -827,13 +871,20 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
         commands.push_back(planCommand(world, choices));
         PlannedCommand& planned = commands.back();
         where = std::string("first execute of ") + planned.commandClass->name;
-        Snapshot const before = snapshot(world);
+        WorldState const before = captureState(world);
+        std::vector<BlockCoverage> const blocksBefore =
+            planned.commandClass->blocksFollowResidues ? coverBlocks(*world.alignment) : std::vector<BlockCoverage>();
         bool executed = false;
         failure = guarded("execute", [&] { return planned.command->execute(); }, executed);
         if (!failure.empty() || !check("execute"))
             return report();
+        if (planned.commandClass->blocksFollowResidues) {
+            failure = blocksLeftBehind(blocksBefore, *world.alignment);
+            if (!failure.empty())
+                return report();
+        }
         if (!executed) {
-            failure = stateDifference(before.objects, captureState(world, identity), kAllParts);
+            failure = stateDifference(before, captureState(world), kAllParts);
             if (failure.empty() && !planned.command->canExecute())
                 failure = "a refused execute left canExecute false";
             if (!failure.empty())
@@ -844,7 +895,7 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
             failure = "executed but canUndo is false";
             return report();
         }
-        done.push_back(SessionEntry{&planned, before, snapshot(world)});
+        done.push_back(SessionEntry{&planned, before, captureState(world)});
     }
 
     bool stop = false;
@@ -863,15 +914,11 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
             failure = "redo refused after a successful execute and undo";
             return report();
         }
-        if (entry.planned->commandClass->redoBuildsNewObjects)
-            identity = Identity::kContents;
-        failure = stateDifference(entry.after.as(identity), captureState(world, identity), kAllParts);
+        // Redo puts back the very objects of the first execute, so the later commands, which
+        // name them, act again as they did.
+        failure = stateDifference(entry.after, captureState(world), kAllParts);
         if (!failure.empty())
             return report();
-        // A redone join or split holds new feature objects, so the later commands, which name
-        // the old ones, no longer act as they did: the session ends here by design.
-        if (entry.planned->commandClass->redoBuildsNewObjects && &entry != &done.back())
-            return std::string();
     }
 
     if (!undoAll(stop))

@@ -32,7 +32,8 @@ public:
     // gesture cell lies in, or at the gesture column (start, or start + 1 with the right
     // button) with Alt and the right button deciding what the other rows take. False with no
     // change for an empty or oversized gesture or a missing row; false after the edits when the
-    // gesture cell has come to lie in a fixed block.
+    // gesture cell has come to lie in a fixed block. A fixed block whose rows all took the same
+    // gaps in front of its residues moves right with them, so it keeps covering those residues.
     bool InsertGaps(GapChangeData const& data);
     // Closes up to data.length gaps of the run at the gesture column, in every row with Alt;
     // with the right button the other rows keep their relative placement. True when a gap went.
@@ -61,6 +62,8 @@ protected:
     bool HasAllGapsInColumn(unsigned column, unsigned skipRow) const;
 
 private:
+    // InsertGaps' choice of path, before the blocks left behind follow their residues.
+    bool insertGesture(GapChangeData const& data);
     // The gesture rows' insertion paths.
     bool insertAtSelectedBlocks(GapChangeData const& data);
     bool insertAtFixedBlock(GapChangeData const& data, unsigned column);
