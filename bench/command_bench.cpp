@@ -5,6 +5,7 @@
 // Names are command/mode/shape; tools/bench_ratios.py reports how each grows with the rows.
 #include "bench_support.h"
 
+#include <marl/alignment/alignment_attribute_commands.h>
 #include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/command/command.h>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -386,6 +388,43 @@ void slideSequences(benchmark::State& state, Shape shape, bool push)
     setShape(state, shape);
 }
 
+// Every row to RNA and back: T and U rewritten in every row, and every row's codes restored.
+void changeMolecule(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<unsigned> rows(alignment.size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    for (auto _ : state) {
+        Marl::Cmd::AlignChangeMolecule command(alignment.getDescriptor(), Marl::kMoleculeRNA, rows);
+        executeAndUndo(command, "AlignChangeMolecule");
+    }
+    setShape(state, shape);
+}
+
+// Every row selected whole and matched in a source of deep copies of the same rows, where every
+// seventh residue has attributes. The generated rows repeat, so each row matches several source
+// rows and takes the last one's attributes. Construction captures the selection.
+void copyAttributes(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    boost::shared_ptr<Alignment> const source = Alignment::create();
+    source->insert(alignment, 0);
+    for (unsigned row = 0; row < source->size(); ++row) {
+        Marl::Sequence& sequence = *source->getSequence(row);
+        for (unsigned position = row % 7; position < sequence.size(); position += 7)
+            sequence.getResidue(position)->setAttributes(Marl::ResidueAttributes{row % 5 + 1, 0, 0});
+    }
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        alignment.addSelection(0, shape.columns, row, false, boost::any());
+    alignment.refreshSequenceSelections();
+    for (auto _ : state) {
+        Marl::Cmd::AlignCopyAttributes command(alignment.getDescriptor(), source);
+        executeAndUndo(command, "AlignCopyAttributes");
+    }
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
 template <typename Function, typename... Arguments>
 benchmark::internal::Benchmark* add(std::string const& name, Shape const& shape, Function function,
                                     Arguments... arguments)
@@ -419,6 +458,10 @@ int main(int argc, char** argv)
         add("change_name/sequence", shape, changeName);
         add("reverse_complement/sequence", shape, reverseComplement);
         add("copy_layout/yardstick", shape, copyLayout);
+        if (shape.rows == 10000) {
+            add("change_molecule/all_rows", shape, changeMolecule)->Unit(benchmark::kMillisecond);
+            add("copy_attributes/all_rows", shape, copyAttributes)->Unit(benchmark::kMillisecond);
+        }
         if (shape.rows == 100000)
             benchmark::RegisterBenchmark(("undo_stack_1000_add_gaps/retained/" + shape.name()).c_str(),
                                          undoStackRetained, shape)

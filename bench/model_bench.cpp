@@ -180,6 +180,46 @@ void retainedByCopies(benchmark::State& state, unsigned rows, unsigned columns)
     state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(shape.footprintBytes);
 }
 
+// One row edit and its undo on random rows: the alignment is as it was after each iteration.
+void rowEdit(benchmark::State& state, unsigned rows, unsigned columns, char const* edit)
+{
+    Generated& shape = generated(rows, columns);
+    Alignment& alignment = *shape.alignment;
+    std::vector<std::pair<unsigned, unsigned> > const cells = randomCells(shape, 4096);
+    boost::shared_ptr<Marl::Sequence> const added = Marl::NASequence::create(std::string(columns / 2, 'A'));
+    std::string const kind(edit);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        unsigned const row = cells[next & 4095].first, other = cells[(next + 1) & 4095].first;
+        ++next;
+        if (kind == "cut") {
+            alignment.undo(*alignment.cut(row));
+        } else if (kind == "move") {
+            alignment.undo(*alignment.move(row, other));
+        } else {
+            alignment.insertSequence(added, row, true);
+            alignment.erase(row, 1);
+        }
+    }
+    setShape(state, shape);
+    state.SetLabel(kind == "insert" ? "insertSequence + erase" : kind + " + undo");
+}
+
+// Appends rows sequences one by one to an empty alignment.
+void appendRows(benchmark::State& state, unsigned rows)
+{
+    std::vector<boost::shared_ptr<Marl::Sequence> > sequences;
+    for (unsigned row = 0; row < rows; ++row)
+        sequences.push_back(Marl::NASequence::create("ACGTACGTAC"));
+    for (auto _ : state) {
+        boost::shared_ptr<Alignment> const alignment = Alignment::create();
+        for (boost::shared_ptr<Marl::Sequence> const& sequence : sequences)
+            alignment->insertSequence(sequence, Alignment::kAppend, false);
+        benchmark::DoNotOptimize(alignment.get());
+    }
+    state.counters["rows"] = rows;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -198,10 +238,16 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("render_all_rows" + suffix).c_str(), renderAllRows, rows, columns)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2);
+        if (columns == 2000)
+            for (char const* edit : {"cut", "insert", "move"})
+                benchmark::RegisterBenchmark((std::string("row_edit/") + edit + suffix).c_str(), rowEdit, rows, columns, edit);
         benchmark::RegisterBenchmark(("retained_by_1000_copies" + suffix).c_str(), retainedByCopies, rows, columns)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }
+    for (unsigned rows : {10000u, 100000u})
+        benchmark::RegisterBenchmark(("append_rows/" + std::to_string(rows)).c_str(), appendRows, rows)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "alignment_io.h"
 
+#include <marl/model/residue.h>
 #include <marl/model/sequence.h>
 #include <marl/model/types.h>
 
@@ -58,9 +59,15 @@ std::string chainBreakLine(Marl::Alignment const& alignment, unsigned row)
     return line;
 }
 
-char markOf(bool selected, bool fixed)
+char markOf(bool selected, bool fixed, bool highlighted)
 {
-    return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : ' ';
+    return selected && fixed ? '*' : selected ? '^' : fixed ? '=' : highlighted ? '+' : ' ';
+}
+
+bool isHighlighted(Marl::Alignment const& alignment, unsigned row, unsigned column)
+{
+    Marl::Residue const* const residue = alignment.getResidue(row, column);
+    return residue != nullptr && *residue->getAttributes() != Marl::ResidueAttributes();
 }
 
 bool inSlidBlock(Marl::SlideBlockData const* block, unsigned row, unsigned column)
@@ -86,6 +93,7 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
     out << ruler(width, indent);
     bool anyMarks = false, anySlid = false;
     bool anyBreaks = false;
+    bool anyHighlights = false;
     for (unsigned row = 0; row < alignment.size(); ++row) {
         std::string const& text = texts[row];
         out << names[row] << std::string(indent - names[row].size(), ' ');
@@ -94,14 +102,16 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
             bool const selected = alignment.isSelected(column, 1, row);
             bool const fixed = alignment.isInFixedBlock(row, column);
             bool const slid = inSlidBlock(slidBlock, row, column);
+            bool const highlighted = isHighlighted(alignment, row, column);
             anyMarks = anyMarks || selected || fixed || slid;
             anySlid = anySlid || slid;
+            anyHighlights = anyHighlights || highlighted;
             if (style == RenderStyle::kColour) {
                 out << residueColour(text[column]) << (selected ? "\033[7m" : "") << (fixed ? "\033[4m" : "")
-                    << (slid ? "\033[1m" : "") << text[column] << kReset;
+                    << (slid ? "\033[1m" : "") << (highlighted ? "\033[3m" : "") << text[column] << kReset;
             } else {
                 out << text[column];
-                marks += slid ? '#' : markOf(selected, fixed);
+                marks += slid ? '#' : markOf(selected, fixed, highlighted);
             }
         }
         out << '\n';
@@ -119,6 +129,8 @@ void renderAlignment(std::ostream& out, Marl::Alignment const& alignment, Render
         out << (style == RenderStyle::kColour ? "(selection in reverse video, fixed blocks underlined"
                                               : "(^ selected, = fixed block, * both")
             << (!anySlid ? "" : style == RenderStyle::kColour ? ", slid block in bold" : ", # slid block") << ")\n";
+    if (anyHighlights)
+        out << (style == RenderStyle::kColour ? "(highlighted residues in italics)\n" : "(+ highlighted)\n");
     if (anyBreaks)
         out << "(/ chain break before the residue above)\n";
 }

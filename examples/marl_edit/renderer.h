@@ -4,6 +4,8 @@
 // further line under a row with chain breaks puts '/' under each residue a break stands before.
 // The block of the last slide, where its record now says it stands, is marked '#' (bold on a
 // terminal).
+// Residues with display attributes (highlighted) are in italics on a terminal and marked '+' in
+// plain text where no other mark is.
 #ifndef MARLEDIT_RENDERER_H
 #define MARLEDIT_RENDERER_H
 

@@ -1,8 +1,11 @@
 #include "verbs.h"
 
+#include "alignment_io.h"
 #include "edit_session.h"
+#include "fasta.h"
 #include "script_arguments.h"
 
+#include <marl/alignment/alignment_attribute_commands.h>
 #include <marl/blocks/chain_break_commands.h>
 #include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
@@ -13,6 +16,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <memory>
 
 namespace marledit {
@@ -138,6 +145,38 @@ EditAction parseSelect(ScriptArguments& arguments)
     return [row, start, length](EditSession& session) { session.select(row, start, length); };
 }
 
+EditAction parseMolecule(ScriptArguments& arguments)
+{
+    Marl::MoleculeType const molecule =
+        arguments.choice("MOLECULE", {"dna", "rna"}) == "rna" ? Marl::kMoleculeRNA : Marl::kMoleculeDNA;
+    std::vector<unsigned> rows{arguments.row()};
+    for (unsigned const row : arguments.rows())
+        rows.push_back(row);
+    return [molecule, rows](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignChangeMolecule>(session.alignmentDescriptor(), molecule, rows));
+    };
+}
+
+// Marks the residues written in lower case in the file as highlighted (style 1); the rest keep
+// the default attributes. Rows match the alignment's ignoring case, so one file both names the
+// rows and says which residues to highlight.
+EditAction parseCopyAttributes(ScriptArguments& arguments)
+{
+    std::string const path = arguments.text("FILE");
+    std::ifstream file(path);
+    if (!file)
+        arguments.fail("cannot read " + path + ": " + std::strerror(errno));
+    std::vector<FastaRecord> const records = readAlignedFasta(file, path);
+    boost::shared_ptr<Marl::Alignment> const source = buildAlignment(records);
+    for (unsigned row = 0; row < source->size(); ++row)
+        for (Marl::Residue& residue : source->getSequence(row)->residues)
+            if (std::islower(static_cast<unsigned char>(residue.getCode())))
+                residue.setAttributes(Marl::ResidueAttributes{0, 0, 1});
+    return [source](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignCopyAttributes>(session.alignmentDescriptor(), source));
+    };
+}
+
 // A verb that takes no arguments and calls one session operation.
 template <void (EditSession::*operation)()>
 EditAction parseSessionStep(ScriptArguments& arguments)
@@ -229,6 +268,11 @@ std::vector<Verb> const& verbs()
         {"slide-rows", "ROWS DISTANCE left|right",
          "slide whole rows by DISTANCE columns (left past their leading gaps, the other rows move right)",
          parseSlideRows},
+        {"molecule", "dna|rna ROWS...", "make the rows' nucleotide sequences DNA or RNA (T and U converted)",
+         parseMolecule},
+        {"copy-attributes", "FILE",
+         "highlight the residues of wholly selected rows that FILE (aligned FASTA) writes in lower case",
+         parseCopyAttributes},
     };
     return table;
 }

@@ -27,5 +27,6 @@
 #include <marl/blocks/chain_break_commands.h>
 #include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/slide_block_data.h>
+#include <marl/alignment/alignment_attribute_commands.h>
 
 #endif

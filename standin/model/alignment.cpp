@@ -58,10 +58,8 @@ bool Alignment::getSequence(boost::shared_ptr<Sequence>& out, unsigned row) cons
 
 int Alignment::getIndexForDescriptor(unsigned descriptor) const
 {
-    for (std::size_t row = 0; row < rows_.size(); ++row)
-        if (rows_[row]->getDescriptor() == descriptor)
-            return static_cast<int>(row);
-    return -1;
+    std::unordered_map<unsigned, unsigned>::const_iterator const found = rowOfDescriptor_.find(descriptor);
+    return found == rowOfDescriptor_.end() ? -1 : static_cast<int>(found->second);
 }
 
 MoleculeType Alignment::getMolecule() const
@@ -192,8 +190,14 @@ void Alignment::clampInsertionRow()
 
 bool Alignment::isMember(Sequence const* sequence) const
 {
-    return std::any_of(rows_.begin(), rows_.end(),
-                       [sequence](boost::shared_ptr<Sequence> const& row) { return row.get() == sequence; });
+    int const row = getIndexForDescriptor(sequence->getDescriptor());
+    return row >= 0 && rows_[row].get() == sequence;
+}
+
+void Alignment::indexRowsFrom(unsigned first)
+{
+    for (unsigned row = first; row < size(); ++row)
+        rowOfDescriptor_[rows_[row]->getDescriptor()] = row;
 }
 
 void Alignment::assign(SeqAlign const& source)

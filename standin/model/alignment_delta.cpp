@@ -24,6 +24,9 @@ void Alignment::undo(Delta const& delta)
     case Delta::kCutRow:
         undoRowCut(delta);
         break;
+    case Delta::kCutRows:
+        undoRowsCut(delta);
+        break;
     case Delta::kMoveRow:
         undoRowMove(delta);
         break;
@@ -33,6 +36,13 @@ void Alignment::undo(Delta const& delta)
     }
     clampInsertionRow();
     delta.undone_ = true;
+}
+
+SeqAlign::Segment Alignment::fittedSegment(SeqAlign::Segment const& saved, Sequence const& sequence)
+{
+    if (saved.getResidueCount() == sequence.size())
+        return saved;
+    return SeqAlign::Segment(detail::withResidueCount(saved.data(), sequence.size()));
 }
 
 void Alignment::undoColumnEdit(Delta const& delta)
@@ -60,14 +70,67 @@ void Alignment::undoRowCut(Delta const& delta)
     boost::shared_ptr<Sequence> const& sequence = delta.removedSequence_;
     if (isMember(sequence.get()))
         throw std::invalid_argument("Alignment::undo: the removed sequence is a member again");
-    SeqAlign::Segment segment = delta.savedSegment_;
-    if (segment.getResidueCount() != sequence->size())
-        segment = SeqAlign::Segment(detail::withResidueCount(segment.data(), sequence->size()));
     unsigned const row = std::min(delta.row_, size());
-    insertRows(row, std::vector<boost::shared_ptr<Sequence> >(1, sequence), std::vector<SeqAlign::Segment>(1, segment));
+    insertRows(row, std::vector<boost::shared_ptr<Sequence> >(1, sequence),
+               std::vector<SeqAlign::Segment>(1, fittedSegment(delta.savedSegment_, *sequence)));
     selection.replaceRow(row, delta.savedEntries_);
     fixedBlocks = delta.savedBlocks_;
     refreshAfterEdit(row);
+}
+
+void Alignment::undoRowsCut(Delta const& delta)
+{
+    if (std::any_of(delta.removedSequences_.begin(), delta.removedSequences_.end(),
+                    [this](boost::shared_ptr<Sequence> const& sequence) { return isMember(sequence.get()); }))
+        throw std::invalid_argument("Alignment::undo: a removed sequence is a member again");
+    if (layout.size() != size())
+        reconcileAll();
+
+    // Each row goes back where insertions in ascending order would put it.
+    std::size_t const count = delta.removedRows_.size();
+    unsigned const kept = size();
+    std::vector<unsigned> positions(count);
+    for (std::size_t i = 0; i < count; ++i)
+        positions[i] = std::min(delta.removedRows_[i], kept + static_cast<unsigned>(i));
+    unsigned const first = positions.front();
+    std::vector<boost::shared_ptr<Sequence> > merged;
+    std::vector<SeqAlign::Segment> mergedSegments;
+    merged.reserve(kept - first + count);
+    mergedSegments.reserve(kept - first + count);
+    SeqAlign const& segments = layout;
+    unsigned next = first;
+    auto takeKeptRows = [&](std::size_t end) {
+        for (; first + merged.size() < end; ++next) {
+            merged.push_back(rows_[next]);
+            mergedSegments.push_back(segments[next]);
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        takeKeptRows(positions[i]);
+        merged.push_back(delta.removedSequences_[i]);
+        mergedSegments.push_back(fittedSegment(delta.savedSegments_[i], *delta.removedSequences_[i]));
+    }
+    takeKeptRows(kept + count);
+    rows_.resize(first);
+    rows_.insert(rows_.end(), merged.begin(), merged.end());
+    indexRowsFrom(first);
+    layout.replaceRows(first, kept - first, mergedSegments);
+
+    std::vector<Selection::Entry> entries = delta.savedEntries_;
+    std::size_t removedIndex = 0;
+    for (Selection::Entry& entry : entries) {
+        while (delta.removedRows_[removedIndex] != entry.row)
+            ++removedIndex;
+        entry.row = positions[removedIndex];
+    }
+    selection.insertRows(positions, entries);
+    fixedBlocks = delta.savedBlocks_;
+    if (projectionsStale_) {
+        refreshAllProjections();
+        return;
+    }
+    for (unsigned const row : positions)
+        refreshProjection(row);
 }
 
 void Alignment::undoRowMove(Delta const& delta)

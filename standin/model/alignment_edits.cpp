@@ -163,6 +163,7 @@ void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence>
         reconcileAll();
     unsigned const count = static_cast<unsigned>(sequences.size());
     rows_.insert(rows_.begin() + row, sequences.begin(), sequences.end());
+    indexRowsFrom(row);
     layout.replaceRows(row, 0, segments);
     selection.insertRows(row, count);
     for (FixedBlock& block : fixedBlocks) {
@@ -180,9 +181,12 @@ void Alignment::removeRows(unsigned first, unsigned count)
     if (layout.size() != size())
         reconcileAll();
     unsigned const end = first + count;
-    for (unsigned row = first; row < end; ++row)
+    for (unsigned row = first; row < end; ++row) {
         rows_[row]->selection.clear();
+        rowOfDescriptor_.erase(rows_[row]->getDescriptor());
+    }
     rows_.erase(rows_.begin() + first, rows_.begin() + end);
+    indexRowsFrom(first);
     layout.replaceRows(first, count, std::vector<SeqAlign::Segment>());
     selection.eraseRows(first, count);
     // As if the rows went one by one from the last: a block moves up by the removed rows above
@@ -205,6 +209,7 @@ void Alignment::relocateRow(unsigned from, unsigned to)
     SeqAlign::Segment const segment = static_cast<SeqAlign const&>(layout)[from];
     rows_.erase(rows_.begin() + from);
     rows_.insert(rows_.begin() + to, sequence);
+    indexRowsFrom(std::min(from, to));
     layout.replaceRows(from, 1, std::vector<SeqAlign::Segment>());
     layout.replaceRows(to, 0, std::vector<SeqAlign::Segment>(1, segment));
     selection.moveRow(from, to);
@@ -254,6 +259,60 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned row)
     delta->savedEntries_ = selection.entriesOfRow(row);
     delta->savedBlocks_ = fixedBlocks;
     removeRows(row, 1);
+    return delta;
+}
+
+boost::shared_ptr<Alignment::Delta> Alignment::cut(std::vector<unsigned> const& rows)
+{
+    // below[r]: listed rows before row r, so row r is listed when below[r + 1] != below[r].
+    std::vector<unsigned> below(size() + 1, 0);
+    for (unsigned const row : rows)
+        if (row < size())
+            below[row + 1] = 1;
+    std::vector<unsigned> removed;
+    for (unsigned row = 0; row < size(); ++row) {
+        if (below[row + 1] != 0)
+            removed.push_back(row);
+        below[row + 1] += below[row];
+    }
+    if (removed.empty())
+        return noOpDelta();
+    if (layout.size() != size())
+        reconcileAll();
+
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRows));
+    SeqAlign const& segments = layout;
+    for (unsigned const row : removed) {
+        reconcileRow(row);
+        delta->removedSequences_.push_back(rows_[row]);
+        delta->savedSegments_.push_back(segments[row]);
+        rows_[row]->selection.clear();
+        rowOfDescriptor_.erase(rows_[row]->getDescriptor());
+    }
+    delta->removedRows_ = removed;
+    delta->savedBlocks_ = fixedBlocks;
+    delta->savedEntries_ = selection.extractRows(removed);
+
+    unsigned const first = removed.front();
+    std::vector<SeqAlign::Segment> keptSegments;
+    keptSegments.reserve(size() - first - removed.size());
+    std::size_t kept = first;
+    for (unsigned row = first; row < size(); ++row) {
+        if (below[row + 1] != below[row])
+            continue;
+        rows_[kept++].swap(rows_[row]);
+        keptSegments.push_back(segments[row]);
+    }
+    rows_.resize(kept);
+    indexRowsFrom(first);
+    layout.replaceRows(first, layout.size() - first, keptSegments);
+    // As if the rows went one by one: a block moves up by the removed rows above its first row.
+    for (FixedBlock& block : fixedBlocks) {
+        unsigned const shift = below[std::min<std::size_t>(block.firstRow, below.size() - 1)];
+        block.firstRow -= shift;
+        block.lastRow -= shift;
+    }
+    clampInsertionRow();
     return delta;
 }
 

@@ -199,6 +199,46 @@ void Selection::moveRow(unsigned from, unsigned to)
     replaceRow(to, moved);
 }
 
+std::vector<Selection::Entry> Selection::extractRows(std::vector<unsigned> const& rows)
+{
+    std::vector<Entry> extracted;
+    std::size_t below = 0;   // listed rows before the current entry's row
+    Iterator kept = entries_.begin();
+    for (Iterator it = entries_.begin(); it != entries_.end(); ++it) {
+        while (below < rows.size() && rows[below] < it->row)
+            ++below;
+        if (below < rows.size() && rows[below] == it->row) {
+            extracted.push_back(*it);
+            continue;
+        }
+        *kept = *it;
+        kept->row -= static_cast<unsigned>(below);
+        ++kept;
+    }
+    entries_.erase(kept, entries_.end());
+    return extracted;
+}
+
+void Selection::insertRows(std::vector<unsigned> const& positions, std::vector<Entry> const& entries)
+{
+    std::vector<Entry> merged;
+    merged.reserve(entries_.size() + entries.size());
+    std::vector<Entry>::const_iterator added = entries.begin();
+    std::size_t before = 0;   // inserted rows that end up before the current entry's row
+    for (Entry entry : entries_) {
+        // An existing row r lands after inserted row i when fewer than r existing rows precede
+        // that one, i.e. positions[i] - i <= r.
+        while (before < positions.size() && positions[before] <= entry.row + before)
+            ++before;
+        entry.row += static_cast<unsigned>(before);
+        for (; added != entries.end() && added->row < entry.row; ++added)
+            merged.push_back(*added);
+        merged.push_back(entry);
+    }
+    merged.insert(merged.end(), added, entries.end());
+    entries_.swap(merged);
+}
+
 std::vector<Selection::Entry> Selection::entriesOfRow(unsigned row) const
 {
     std::pair<ConstIterator, ConstIterator> const range = rowRange(row);

@@ -117,14 +117,13 @@ void SeqAlign::replaceRows(unsigned first, unsigned eraseCount, std::vector<Segm
     std::vector<Segment>::iterator const kept = tail.erase(position, position + eraseCount);
     tail.insert(kept, inserted.begin(), inserted.end());
 
-    std::vector<boost::shared_ptr<detail::LayoutChunk> > chunks(chunks_.begin(), chunks_.begin() + firstChunk);
+    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(firstChunk), chunks_.end());
     for (std::size_t start = 0; start < tail.size(); start += kChunkRows) {
         boost::shared_ptr<detail::LayoutChunk> const chunk = boost::make_shared<detail::LayoutChunk>();
         std::size_t const end = std::min(tail.size(), start + kChunkRows);
         chunk->segments.assign(tail.begin() + start, tail.begin() + end);
-        chunks.push_back(chunk);
+        chunks_.push_back(chunk);
     }
-    chunks_.swap(chunks);
     rows_ = static_cast<unsigned>(firstChunk * kChunkRows + tail.size());
 }
 

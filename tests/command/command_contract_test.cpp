@@ -32,7 +32,7 @@ TEST_P(CommandContract, ExecuteUndoRedoCycle)
 
     EXPECT_TRUE(command->canExecute());
     EXPECT_FALSE(command->canUndo());
-    EXPECT_TRUE(command->undo()) << "undo of a new command is a no-op";
+    EXPECT_EQ(!GetParam().undoRefusedBeforeExecute, command->undo()) << "undo of a new command is a no-op";
     EXPECT_EQ(before, target->state());
 
     ASSERT_TRUE(command->execute());
@@ -87,7 +87,7 @@ TEST_P(CommandContract, CloneOfExecutedCommandIsFresh)
     ASSERT_NE(nullptr, clone);
     EXPECT_TRUE(clone->canExecute());
     EXPECT_FALSE(clone->canUndo());
-    EXPECT_TRUE(clone->undo());
+    EXPECT_EQ(!GetParam().undoRefusedBeforeExecute, clone->undo());
     EXPECT_EQ(executed, target->state()) << "undo of the clone must not touch the target";
     EXPECT_EQ(GetParam().name, clone->getName());
 

@@ -161,6 +161,24 @@ TEST_F(MarlEditProgram, EditsSequenceRecordsOfRows)
     EXPECT_EQ(contentsOf(file("out.fa")), ">s1\nGTT-GTT\n>new_name\nAGCT---\n");
 }
 
+// Lower-case residues of the file highlight the wholly selected row that matches; undo of the
+// molecule change gives back the U that the DNA row held.
+TEST_F(MarlEditProgram, CopiesHighlightsAndChangesMoleculesOfRows)
+{
+    write("in.fa", ">s1\nATTGC\n>s2\nAC-UG\n");
+    write("marks.fa", ">x\natTGc\n>y\nAC-TG\n");
+    Result const result = run({"-e", "select 0 0 5", "-e", "copy-attributes marks.fa", "-e", "clear-selection", "-e",
+                               "molecule rna 0 1", "-e", "undo", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(labelsOf(result.out), (std::vector<std::string>{"Select", "Copy Attributes", "Clear Selection",
+                                                              "Change Alignment Molecule",
+                                                              "Undo Change Alignment Molecule"}));
+    EXPECT_NE(result.out.find("s1    AUUGC\n      ++  +\ns2    AC-UG\n(+ highlighted)\n"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.substr(result.out.rfind("\n>s1")), "\n>s1\nATTGC\n>s2\nAC-UG\n");
+}
+
 TEST_F(MarlEditProgram, ReversesAndComplementsTheSelectionOrWholeRows)
 {
     write("in.fa", ">s1\nAAC-GT\n>s2\nACGT--\n>s3\nTTGCA-\n");

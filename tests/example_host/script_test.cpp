@@ -67,6 +67,11 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         {"copy-breaks 0", "edits.txt:1: copy-breaks: missing ROW (usage: copy-breaks FROM TO)"},
         {"delete-breaks 1", "edits.txt:1: delete-breaks: unexpected '1' (usage: delete-breaks)"},
         {"select 0 1", "edits.txt:1: select: missing LEN (usage: select ROW START LEN)"},
+        {"molecule protein 0", "edits.txt:1: molecule: MOLECULE must be dna or rna, not 'protein'"},
+        {"molecule rna", "edits.txt:1: molecule: missing ROW (usage: molecule dna|rna ROWS...)"},
+        {"molecule dna 0 3", "edits.txt:1: molecule: row 3 is out of range (the alignment has 3 rows, 0 to 2)"},
+        {"copy-attributes", "edits.txt:1: copy-attributes: missing FILE (usage: copy-attributes FILE)"},
+        {"copy-attributes no such.fa", "edits.txt:1: copy-attributes: cannot read no such.fa: No such file or directory"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(messageOf(c.script), c.message) << c.script;

@@ -44,7 +44,7 @@ struct ReferenceRow {
 
 // A token's edit as the reference remembers it.
 struct ReferenceToken {
-    enum Kind { kNoOp, kColumns, kRowCut, kMove };
+    enum Kind { kNoOp, kColumns, kRowCut, kMove, kRowsCut };
     explicit ReferenceToken(Kind tokenKind, std::string rowName = std::string(), std::string text = std::string())
         : kind(tokenKind), name(std::move(rowName)), savedText(std::move(text))
     {
@@ -56,6 +56,7 @@ struct ReferenceToken {
     std::vector<Entry> savedEntries;
     unsigned row = 0;
     boost::shared_ptr<Alignment::Delta> delta;
+    std::vector<ReferenceToken> cutRows;   // a cut of many rows: one row cut each, ascending
 };
 
 class ReferenceModel {
@@ -261,7 +262,7 @@ public:
     {
         unsigned const size = static_cast<unsigned>(reference_.rows.size());
         unsigned const row = pick(size + (size == 0 ? 0 : 1));   // now and then a missing row
-        switch (pick(13)) {
+        switch (pick(14)) {
         case 0:
         case 1: {
             unsigned const index = pick(30), count = pick(5);
@@ -339,10 +340,19 @@ public:
         case 12:
             undoOne(log);
             break;
+        case 13:
+            cutRows(log);
+            break;
         }
     }
 
-    void check(std::ostringstream const& log) { ASSERT_EQ(reference_.state(), modelState(*alignment_)) << log.str(); }
+    void check(std::ostringstream const& log)
+    {
+        ASSERT_EQ(reference_.state(), modelState(*alignment_)) << log.str();
+        for (boost::shared_ptr<Marl::Sequence> const& sequence : created_)
+            ASSERT_EQ(reference_.find(sequence->name), alignment_->getIndexForDescriptor(sequence->getDescriptor()))
+                << log.str() << ' ' << sequence->name;
+    }
 
 private:
     unsigned pick(unsigned bound) { return bound == 0 ? 0 : std::uniform_int_distribution<unsigned>(0, bound - 1)(random_); }
@@ -366,6 +376,7 @@ private:
         std::string const residues = randomText("ACGTRYKM", 1 + pick(12));
         boost::shared_ptr<Marl::NASequence> const sequence = Marl::NASequence::create(residues);
         sequence->setName("s" + std::to_string(nextName_++));
+        created_.push_back(sequence);
         ReferenceRow added{sequence->name, residues};
         if (pad) {
             std::size_t width = 0;
@@ -458,6 +469,31 @@ private:
         reference_.insertRow(to, moved, own);
     }
 
+    // A few rows, some twice, some missing, in any order.
+    void cutRows(std::ostringstream& log)
+    {
+        unsigned const size = static_cast<unsigned>(reference_.rows.size());
+        std::vector<unsigned> rows(pick(5));
+        log << "cut rows";
+        for (unsigned& row : rows) {
+            row = pick(size + 2);
+            log << ' ' << row;
+        }
+        std::vector<unsigned> removed;
+        for (unsigned row = 0; row < size; ++row)
+            if (std::find(rows.begin(), rows.end(), row) != rows.end())
+                removed.push_back(row);
+        ReferenceToken token{removed.empty() ? ReferenceToken::kNoOp : ReferenceToken::kRowsCut};
+        for (unsigned const row : removed) {
+            token.cutRows.push_back(ReferenceToken{ReferenceToken::kRowCut, reference_.rows[row].name, reference_.rows[row].text});
+            token.cutRows.back().savedEntries = reference_.entriesOf(row);
+            token.cutRows.back().row = row;
+        }
+        for (auto row = removed.rbegin(); row != removed.rend(); ++row)
+            reference_.eraseRow(*row);
+        remember(token, alignment_->cut(rows));
+    }
+
     void remember(ReferenceToken token, boost::shared_ptr<Alignment::Delta> const& delta)
     {
         ASSERT_NE(nullptr, delta);
@@ -493,6 +529,13 @@ private:
                 reference_.insertRow(std::min<unsigned>(token.row, static_cast<unsigned>(reference_.rows.size())),
                                      ReferenceRow{token.name, token.savedText}, token.savedEntries);
             break;
+        case ReferenceToken::kRowsCut:
+            applies = std::none_of(token.cutRows.begin(), token.cutRows.end(),
+                                   [this](ReferenceToken const& cut) { return reference_.find(cut.name) >= 0; });
+            for (ReferenceToken const& cut : applies ? token.cutRows : std::vector<ReferenceToken>())
+                reference_.insertRow(std::min<unsigned>(cut.row, static_cast<unsigned>(reference_.rows.size())),
+                                     ReferenceRow{cut.name, cut.savedText}, cut.savedEntries);
+            break;
         case ReferenceToken::kMove:
             applies = found >= 0;
             if (applies)
@@ -513,6 +556,7 @@ private:
     boost::shared_ptr<Alignment> alignment_;
     ReferenceModel reference_;
     std::vector<ReferenceToken> tokens_;
+    std::vector<boost::shared_ptr<Marl::Sequence> > created_;
     unsigned nextName_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -94,6 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RowEditCase{"cut a row", [](Alignment& a) { return a.cut(1u); }, "row0 row2 row3", "AC- -TT CCA",
                     "(0,0,1) (1,0,3) (2,2,1)", "[0-1 x 0-0] [0-2 x 1-2] [1-1 x 0-3] [2-2 x 2-2]"},
+        RowEditCase{"cut rows listed in any order, twice or missing",
+                    [](Alignment& a) { return a.cut(std::vector<unsigned>{3, 1, 9, 1}); }, "row0 row2", "AC- -TT",
+                    "(0,0,1) (1,0,3)", "[0-1 x 0-0] [0-2 x 1-2] [1-1 x 0-3] [2-2 x 2-2]"},
+        RowEditCase{"cut every row", [](Alignment& a) { return a.cut(std::vector<unsigned>{2, 0, 3, 1}); }, "", "", "",
+                    "[0-1 x 0-0] [0-2 x 0-1] [1-1 x 0-3] [2-2 x 0-0]"},
         RowEditCase{"move a row down", [](Alignment& a) { return a.move(0, 2); }, "row1 row2 row0 row3", "G-T -TT AC- CCA",
                     "(0,1,2) (1,0,3) (2,0,1) (3,2,1)", "[0-1 x 2-2] [0-2 x 0-1] [1-1 x 0-3] [2-2 x 3-3]"},
         RowEditCase{"move a row up", [](Alignment& a) { return a.move(3, 1); }, "row0 row3 row1 row2", "AC- CCA G-T -TT",
@@ -136,6 +142,8 @@ TEST(AlignmentRows, MissingRowsThrowOrAreIgnoredWithNoChange)
     EXPECT_THROW(alignment->cut(4u), std::out_of_range);
     EXPECT_THROW(alignment->move(4, 0), std::out_of_range);
     EXPECT_THROW(alignment->move(0, 4), std::out_of_range);
+    EXPECT_EQ(Alignment::Delta::kNoOp, alignment->cut(std::vector<unsigned>{4, 7})->getKind());
+    EXPECT_EQ(Alignment::Delta::kNoOp, alignment->cut(std::vector<unsigned>())->getKind());
     alignment->erase(4, 1);
     alignment->erase(0, 0);
     alignment->insertSequence(boost::shared_ptr<Marl::Sequence>(), 0, false);
@@ -156,6 +164,50 @@ TEST(AlignmentRows, RemovedSequencesLoseTheirOwnSelection)
     EXPECT_TRUE(third->selection.empty());
     alignment->undo(*delta);
     EXPECT_EQ("(0,1,1)", selectionText(second->selection));
+}
+
+TEST(AlignmentRows, CuttingManyRowsAtOnceMatchesCuttingThemOneByOne)
+{
+    std::vector<std::vector<unsigned> > const rowSets = {{0}, {1, 2}, {0, 3}, {3, 2, 1}, {0, 1, 2, 3}};
+    for (std::vector<unsigned> const& rows : rowSets) {
+        boost::shared_ptr<Alignment> const together = fourRows();
+        boost::shared_ptr<Alignment> const oneByOne = fourRows();
+        std::vector<boost::shared_ptr<Marl::Sequence> > const sequences = {together->getSequence(0), together->getSequence(1),
+                                                                           together->getSequence(2), together->getSequence(3)};
+        std::string const before = alignmentState(*together);
+        together->insertionRow = 3;
+        oneByOne->insertionRow = 3;
+        boost::shared_ptr<Alignment::Delta> const delta = together->cut(rows);
+        std::vector<unsigned> descending = rows;
+        std::sort(descending.rbegin(), descending.rend());
+        for (unsigned const row : descending)
+            oneByOne->cut(row);
+        EXPECT_EQ(alignmentState(*oneByOne), alignmentState(*together)) << rows.size();
+
+        together->insertionRow = Alignment::kAppend;
+        together->undo(*delta);
+        EXPECT_EQ(before, alignmentState(*together)) << rows.size();
+        for (unsigned row = 0; row < 4; ++row)
+            EXPECT_EQ(sequences[row], together->getSequence(row)) << row;
+    }
+}
+
+TEST(AlignmentRows, UndoingACutOfManyRowsPutsThemBackAmongLaterChanges)
+{
+    boost::shared_ptr<Alignment> const alignment = fourRows();
+    boost::shared_ptr<Marl::Sequence> const first = alignment->getSequence(0);
+    boost::shared_ptr<Alignment::Delta> const delta = alignment->cut(std::vector<unsigned>{0, 2, 3});
+    alignment->erase(0, 1);   // only row1 was left
+    first->residues.pop_back();   // the row's residues changed meanwhile: the segment follows
+    alignment->undo(*delta);
+    EXPECT_EQ("row0 row2 row3", names(*alignment));
+    EXPECT_EQ("A- -TT CCA", joined(rowTexts(*alignment)));
+    EXPECT_EQ("(0,0,1) (1,0,3) (2,2,1)", selectionText(alignment->selection));
+
+    boost::shared_ptr<Alignment::Delta> const again = alignment->cut(std::vector<unsigned>{0, 1});
+    alignment->insertSequence(first, 0, false);
+    EXPECT_THROW(alignment->undo(*again), std::invalid_argument);
+    EXPECT_EQ("row0 row3", names(*alignment));
 }
 
 TEST(AlignmentRows, InsertionRowFollowsInsertionsAndStaysWithinTheRows)

@@ -95,6 +95,18 @@ TEST(NASequence, SetRnaConvertsOnlyOnAChange)
     EXPECT_EQ("ATtT", sequence->getSequenceData());
 }
 
+TEST(NASequence, SetMoleculeStoresAnyNucleicValueAndLeavesResiduesAlone)
+{
+    boost::shared_ptr<NASequence> const sequence = NASequence::create("ATtU", kMoleculeRNA);
+    sequence->getResidue(1)->setAttributes(ResidueAttributes{1, 2, 3});
+    for (MoleculeType const molecule : {kMoleculeNone, kMoleculeNucleic, kMoleculeDNA, kMoleculeRNA}) {
+        sequence->setMolecule(molecule);
+        EXPECT_EQ(molecule, sequence->getMolecule());
+        EXPECT_EQ("ATtU", sequence->getSequenceData());
+        EXPECT_EQ(2u, sequence->getResidue(1)->getAttributes()->background);
+    }
+}
+
 TEST(Sequence, CloneIsDeepAndGetsANewIdentity)
 {
     boost::shared_ptr<NASequence> const original = NASequence::create("ACGT", kMoleculeRNA);

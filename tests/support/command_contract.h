@@ -46,6 +46,8 @@ struct ContractCase {
     std::function<Marl::Command*(ContractTarget&, unsigned)> makeCommand;
     std::function<Marl::Command*(Marl::Command const&)> copyConstruct;
     std::function<void(Marl::Command&, Marl::Command const&)> copyAssign;
+    // The class refuses undo until an execute has saved something, also on a clone.
+    bool undoRefusedBeforeExecute = false;
 };
 
 inline std::ostream& operator<<(std::ostream& out, ContractCase const& c) { return out << c.label; }

@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cctype>
 #include <climits>
 #include <exception>
 #include <sstream>
@@ -342,7 +343,7 @@ std::string textArgument(Choices& choices, std::ostream& arguments)
 template <class C>
 CommandClass gestureClass(char const* name, bool insertsGaps = false)
 {
-    CommandClass gestureCommand{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    CommandClass gestureCommand{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, gestureArgument(world, choices, arguments));
     }};
@@ -353,7 +354,7 @@ CommandClass gestureClass(char const* name, bool insertsGaps = false)
 template <class C>
 CommandClass blockClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, blockList(world, choices, arguments));
     }};
@@ -362,7 +363,7 @@ CommandClass blockClass(char const* name)
 template <class C>
 CommandClass textClass(char const* name, bool undoMayRefuse)
 {
-    return CommandClass{name, kAllParts, undoMayRefuse, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, undoMayRefuse, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         return new C(descriptor, textArgument(choices, arguments));
@@ -370,9 +371,9 @@ CommandClass textClass(char const* name, bool undoMayRefuse)
 }
 
 template <class C, class Value, unsigned maximum>
-CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
+CommandClass valueClass(char const* name)
 {
-    return CommandClass{name, kAllParts, true, undoConvertsTAndU, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, true, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         // Every value the enumeration can hold: 0 to 7 for the molecule, 0 to 255 for the others.
@@ -386,7 +387,7 @@ CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
 template <class C>
 CommandClass strandClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
         unsigned const start = coordinate(choices, sequence.size());
@@ -396,10 +397,65 @@ CommandClass strandClass(char const* name)
     }};
 }
 
+// Rows for AlignChangeMolecule: some rows of the alignment, now and then past its end or twice.
+std::vector<unsigned> rowList(World& world, Choices& choices, std::ostream& arguments)
+{
+    std::vector<unsigned> rows;
+    arguments << " rows [";
+    for (unsigned count = choices.below(5), i = 0; i < count; ++i) {
+        rows.push_back(choices.oneIn(4) && !rows.empty() ? rows.front() : coordinate(choices, world.alignment->size()));
+        arguments << ' ' << rows.back();
+    }
+    arguments << " ]";
+    return rows;
+}
+
+// A source for AlignCopyAttributes: null, the alignment itself, or copies of its rows (their
+// letters' case now and then flipped) and new sequences, with attributes of their own.
+boost::shared_ptr<Marl::Alignment> attributeSource(World& world, Choices& choices, std::ostream& arguments)
+{
+    Marl::Alignment const& alignment = *world.alignment;
+    switch (choices.below(8)) {
+    case 0:
+        arguments << " null source";
+        return boost::shared_ptr<Marl::Alignment>();
+    case 1:
+        arguments << " the alignment as its own source";
+        return world.alignment;
+    default:
+        break;
+    }
+    boost::shared_ptr<Marl::Alignment> const source = Marl::Alignment::create();
+    arguments << " source [";
+    for (unsigned count = choices.below(5), i = 0; i < count; ++i) {
+        boost::shared_ptr<Marl::Sequence> sequence;
+        if (alignment.size() > 0 && !choices.oneIn(4)) {
+            unsigned const row = choices.below(alignment.size());
+            sequence = alignment.getSequence(row)->clone();
+            bool const flipCase = choices.oneIn(2);
+            for (unsigned position = 0; flipCase && position < sequence->size(); ++position) {
+                Marl::Residue* const residue = sequence->getResidue(position);
+                if (std::isalpha(static_cast<unsigned char>(residue->getCode())))
+                    residue->setCode(static_cast<char>(residue->getCode() ^ 0x20));
+            }
+            arguments << " copy of row " << row << (flipCase ? " in flipped case" : "");
+        } else {
+            sequence = makeSequence(choices, choices.below(16));
+            arguments << ' ' << kindName(*sequence) << ' ' << sequence->getSequenceData();
+        }
+        sequence->excluded = choices.oneIn(6);
+        arguments << (sequence->excluded ? " excluded" : "");
+        giveSomeAttributes(choices, *sequence);
+        source->insertSequence(sequence, source->size(), false);
+    }
+    arguments << " ]";
+    return source;
+}
+
 template <class C>
 CommandClass columnStrandClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         return new C(alignmentTarget(world, choices, arguments));
     }};
 }
@@ -434,11 +490,11 @@ std::vector<CommandClass> makeCommandClasses()
         gestureClass<Cmd::AlignAddGaps>("AlignAddGaps", true),
         gestureClass<Cmd::AlignDeleteGaps>("AlignDeleteGaps"),
         gestureClass<Cmd::AlignMoveGaps>("AlignMoveGaps"),
-        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false, false,
+        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteSelectedGaps(alignmentTarget(world, choices, arguments));
                      }},
-        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false, false,
+        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteAlignedGaps(alignmentTarget(world, choices, arguments));
                      }},
@@ -448,10 +504,10 @@ std::vector<CommandClass> makeCommandClasses()
         textClass<Cmd::ChangeComment>("ChangeComment", false),
         textClass<Cmd::ChangeDescription>("ChangeDescription", false),
         textClass<Cmd::ChangeLocus>("ChangeLocus", false),
-        valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule", true),
+        valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule"),
         valueClass<Cmd::ChangeStrand, Marl::StrandType, 255>("ChangeStrand"),
         valueClass<Cmd::ChangeTopology, Marl::TopologyType, 255>("ChangeTopology"),
-        CommandClass{"ChangeGeneticCode", kAllParts, true, false,
+        CommandClass{"ChangeGeneticCode", kAllParts, true,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          sequenceTarget(world, choices, arguments, descriptor);
@@ -465,25 +521,25 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " code " << id;
                          return new Cmd::ChangeGeneticCode(descriptor, Marl::GeneticCodeList::instance().getById(id));
                      }},
-        CommandClass{"AddFeature", kAllParts, false, false,
+        CommandClass{"AddFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeature", kAllParts, false, false,
+        CommandClass{"RemoveFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeatures", kAllParts, false, false,
+        CommandClass{"RemoveFeatures", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeFeature", kAllParts, false, false,
+        CommandClass{"ChangeFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -491,31 +547,31 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeFeature(descriptor, feature, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"JoinFeatures", kAllParts, false, false,
+        CommandClass{"JoinFeatures", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::JoinFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"SplitFeature", kAllParts, false, false,
+        CommandClass{"SplitFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::SplitFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"AddReference", kAllParts, false, false,
+        CommandClass{"AddReference", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveReference", kAllParts, false, false,
+        CommandClass{"RemoveReference", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeReference", kAllParts, false, false,
+        CommandClass{"ChangeReference", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -523,7 +579,7 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeReference(descriptor, reference, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeAnnotation", kAllParts, false, false,
+        CommandClass{"ChangeAnnotation", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -545,7 +601,7 @@ std::vector<CommandClass> makeCommandClasses()
         columnStrandClass<Cmd::AlignReverse>("AlignReverse"),
         columnStrandClass<Cmd::AlignComplement>("AlignComplement"),
         columnStrandClass<Cmd::AlignReverseComplement>("AlignReverseComplement"),
-        CommandClass{"AlignCopyChainBreaks", kAllParts, false, false,
+        CommandClass{"AlignCopyChainBreaks", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          unsigned const source = coordinate(choices, world.alignment->size());
@@ -553,11 +609,11 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " from row " << source << " to row " << target;
                          return new Cmd::AlignCopyChainBreaks(descriptor, source, target);
                      }},
-        CommandClass{"AlignDeleteChainBreaks", kAllParts, false, false,
+        CommandClass{"AlignDeleteChainBreaks", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteChainBreaks(alignmentTarget(world, choices, arguments));
                      }},
-        CommandClass{"AlignSlideBlock", kAllParts, false, false,
+        CommandClass{"AlignSlideBlock", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          if (choices.oneIn(10)) {
@@ -567,10 +623,24 @@ std::vector<CommandClass> makeCommandClasses()
                          return new Cmd::AlignSlideBlock(
                              descriptor, boost::make_shared<Marl::SlideBlockData>(slideArgument(world, choices, arguments)));
                      }},
-        CommandClass{"AlignSlideSequences", kAllParts, false, false,
+        CommandClass{"AlignSlideSequences", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          return new Cmd::AlignSlideSequences(descriptor, slideArgument(world, choices, arguments));
+                     }},
+        CommandClass{"AlignChangeMolecule", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         static unsigned const molecules[] = {0, 1, 2, 2, 3, 4, 7};
+                         unsigned const molecule = pick(choices, molecules);
+                         arguments << " molecule " << molecule;
+                         return new Cmd::AlignChangeMolecule(descriptor, static_cast<Marl::MoleculeType>(molecule),
+                                                             rowList(world, choices, arguments));
+                     }},
+        CommandClass{"AlignCopyAttributes", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         boost::shared_ptr<Marl::Alignment> const source = attributeSource(world, choices, arguments);
+                         return new Cmd::AlignCopyAttributes(alignmentTarget(world, choices, arguments), source);
                      }},
     };
 }
@@ -668,16 +738,6 @@ PlannedCommand planCommand(World& world, Choices& choices)
     return planned;
 }
 
-// The state with T and U (either case) as one letter.
-WorldState foldingTAndU(WorldState state)
-{
-    for (std::string& part : state.parts)
-        for (char& c : part)
-            if (c == 'U' || c == 'u')
-                c = static_cast<char>(c - 1);
-    return state;
-}
-
 // Chain breaks, now and then out of sorted order or past the residues, on some members, and
 // now and then a protein row whose breaks come from a linked structure.
 void giveSomeChainBreaks(Choices& choices, Marl::Alignment& alignment)
@@ -731,6 +791,9 @@ World makeWorld(Choices& choices)
         unsigned const length = choices.oneIn(10) ? edgeValue(choices) : choices.below(width + 2);
         alignment.addSelection(start, length, coordinate(choices, alignment.size()), true, boost::any());
     }
+    // Commands on wholly selected rows need some.
+    if (alignment.size() > 0 && choices.oneIn(3))
+        alignment.addSelection(0, width + 1, choices.below(alignment.size()), true, boost::any());
     std::vector<FixedBlock> blocks;
     for (unsigned count = choices.below(3), i = 0; i < count; ++i)
         blocks.push_back(randomBlock(choices, alignment.size(), width));
@@ -846,10 +909,7 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
                 return failure.empty();
             }
             WorldState const now = captureState(world);
-            CommandClass const& commandClass = *entry.planned->commandClass;
-            failure = commandClass.undoConvertsTAndU
-                          ? stateDifference(foldingTAndU(entry.before), foldingTAndU(now), commandClass.restores)
-                          : stateDifference(entry.before, now, commandClass.restores);
+            failure = stateDifference(entry.before, now, entry.planned->commandClass->restores);
             if (!failure.empty())
                 return false;
             if (!stateDifference(entry.before, now, kAllParts).empty()) {

@@ -70,9 +70,6 @@ struct CommandClass {
     unsigned restores;
     // Undo may refuse, as documented, when the old value it captured is empty or unset.
     bool undoMayRefuse;
-    // Undo converts residues back between DNA and RNA, which by design also turns a U the DNA
-    // held into T (and a T of the RNA into U): its restore is compared with T and U as one.
-    bool undoConvertsTAndU;
     // Builds a command on some object of the world with random, also invalid, arguments, and
     // writes those arguments to the stream for a replay.
     std::function<Marl::Command*(World&, Choices&, std::ostream&)> build;

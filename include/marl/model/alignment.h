@@ -21,6 +21,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Marl {
@@ -56,7 +57,7 @@ public:
     boost::shared_ptr<Sequence> getSequence(unsigned row) const;
     // Sets out as above and tells whether it is non-null. O(1)
     bool getSequence(boost::shared_ptr<Sequence>& out, unsigned row) const;
-    // The row of the sequence with this descriptor, or -1. O(R)
+    // The row of the sequence with this descriptor, or -1. O(1): a hash index kept with the rows
     int getIndexForDescriptor(unsigned descriptor) const;
     // The OR of the rows' molecules (3 for a nucleic row whose molecule is unset); 0 when empty.
     // O(R)
@@ -71,12 +72,17 @@ public:
 
     // Inserts a sequence at min(row, size()) with no gaps, padded with trailing gaps to the
     // widest row when padToWidth. A null or member sequence is ignored. std::length_error for
-    // a sequence longer than SeqAlign::kMaxTotalLength. O(R + E)
+    // a sequence longer than SeqAlign::kMaxTotalLength. O(R + E); appending O(256 + log E)
     void insertSequence(boost::shared_ptr<Sequence> const& sequence, unsigned row, bool padToWidth);
     // Removes rows [row, min(row+count, size())). O(R + E)
     void erase(unsigned row, unsigned count);
     // Removes one row; std::out_of_range for a missing row. O(R + E)
     boost::shared_ptr<Delta> cut(unsigned row);
+    // Removes the listed rows in one pass: any order, duplicates and missing rows ignored; a
+    // no-op token when none is a row. Blocks move as if the rows went one at a time. The undo
+    // puts each row back at its place with its sequence, segment and entries, and the block
+    // list as it was. O(R + E + B + k) for k listed rows
+    boost::shared_ptr<Delta> cut(std::vector<unsigned> const& rows);
     // Removes the residues and gap columns of [start, start+length) of a row; a no-op token for
     // a missing row or an empty range. O(n + g + e_row)
     boost::shared_ptr<Delta> cut(unsigned start, unsigned length, unsigned row);
@@ -163,7 +169,9 @@ private:
     void refreshAfterEdit(unsigned row);
     // Keeps a row-number insertionRow within size().
     void clampInsertionRow();
-    bool isMember(Sequence const* sequence) const;
+    bool isMember(Sequence const* sequence) const;   // O(1)
+    // Records rows [first, size()) in the member index. O(size() - first)
+    void indexRowsFrom(unsigned first);
     // Inserts the sequences with their segments at row; later entries and blocks move down.
     void insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence> > const& sequences,
                     std::vector<SeqAlign::Segment> const& segments);
@@ -175,13 +183,17 @@ private:
     // Moves a row-number insertionRow past rows inserted at or above it.
     void advanceInsertionRow(unsigned row, unsigned count);
     boost::shared_ptr<Delta> noOpDelta() const;
+    // A saved segment fitted to its sequence, whose residues may have changed since the cut.
+    static SeqAlign::Segment fittedSegment(SeqAlign::Segment const& saved, Sequence const& sequence);
     void undoColumnEdit(Delta const& delta);
     void undoRowCut(Delta const& delta);
+    void undoRowsCut(Delta const& delta);
     void undoRowMove(Delta const& delta);
     void undoRowsInsert(Delta const& delta);
 
     unsigned descriptor_;
     std::vector<boost::shared_ptr<Sequence> > rows_;
+    std::unordered_map<unsigned, unsigned> rowOfDescriptor_;   // each member's row
     bool projectionsStale_ = false;   // a selection call deferred the refresh
 };
 
@@ -189,7 +201,7 @@ private:
 // the token of a row cut owns the removed sequence so that undo can bring it back.
 class Alignment::Delta {
 public:
-    enum Kind { kNoOp, kCutColumns, kInsertColumns, kCutRow, kMoveRow, kInsertRows };
+    enum Kind { kNoOp, kCutColumns, kInsertColumns, kCutRow, kMoveRow, kInsertRows, kCutRows };
     Delta(Delta const&) = delete;               // a copy could be applied a second time
     Delta& operator=(Delta const&) = delete;
 
@@ -210,8 +222,12 @@ private:
     std::vector<Residue> removedResidues_;         // column cuts
     unsigned insertedResidues_ = 0;                // column inserts
     unsigned postEditResidues_ = 0;                // column edits: the residue count after
-    std::vector<Selection::Entry> savedEntries_;   // column edits and row cuts: the row's entries
+    std::vector<Selection::Entry> savedEntries_;   // column edits and row cuts: the rows' entries
     boost::shared_ptr<Sequence> removedSequence_;  // row cuts
+    // cuts of many rows: the rows in ascending order, their sequences and segments
+    std::vector<unsigned> removedRows_;
+    std::vector<boost::shared_ptr<Sequence> > removedSequences_;
+    std::vector<SeqAlign::Segment> savedSegments_;
     unsigned row_ = 0, targetRow_ = 0;             // row cuts: the row; moves: from and to
     std::vector<unsigned> insertedDescriptors_;    // row inserts: the copies
     std::vector<FixedBlock> savedBlocks_;          // row edits: the block list before

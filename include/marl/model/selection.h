@@ -67,6 +67,12 @@ private:
     void eraseRows(unsigned first, unsigned count);
     void insertRows(unsigned row, unsigned count);
     void moveRow(unsigned from, unsigned to);
+    // Removes the entries of rows (ascending, distinct) and returns them as they were; later
+    // entries move up by the removed rows above them. O(E + k)
+    std::vector<Entry> extractRows(std::vector<unsigned> const& rows);
+    // Inserts rows so that they end at positions (ascending, distinct), with entries (sorted,
+    // rows already final); existing entries move down past them. O(E + k)
+    void insertRows(std::vector<unsigned> const& positions, std::vector<Entry> const& entries);
     std::vector<Entry> entriesOfRow(unsigned row) const;
     // Replaces row's entries by entries (sorted, non-overlapping), each taking row as its row.
     void replaceRow(unsigned row, std::vector<Entry> const& entries);
