@@ -17,8 +17,8 @@ using detail::currentSelection;
 using detail::executeOnAlignment;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
-using Marl::detail::gapRunStart;
-using Marl::detail::gapsFrom;
+using Marl::Cmd::detail::gapRunStart;
+using Marl::Cmd::detail::gapsFrom;
 
 namespace {
 

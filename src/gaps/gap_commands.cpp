@@ -13,7 +13,7 @@ namespace Marl {
 namespace Cmd {
 
 using detail::currentSelection;
-using Marl::detail::gapsFrom;
+using Marl::Cmd::detail::gapsFrom;
 using detail::executeOnAlignment;
 using detail::restoreSelection;
 using detail::undoOnAlignment;

@@ -49,7 +49,7 @@ unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsi
     Segment const& segment = segmentOf(alignment, row);
     if (count == 0 || column >= segment.getTotalLength() || !segment.isGapAlign(column))
         return 0;
-    unsigned const wanted = std::min(count, detail::gapsFrom(segment, column));
+    unsigned const wanted = std::min(count, Cmd::detail::gapsFrom(segment, column));
     return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
 }
 
@@ -174,8 +174,8 @@ void GapProcessor::MoveRange(unsigned column, unsigned shift, unsigned firstRow,
         unsigned const length = segment.getTotalLength();
         if (length == 0 || column >= length || !segment.isGapAlign(column))
             continue;
-        unsigned const start = detail::gapRunStart(segment, column);
-        unsigned run = detail::gapRunEnd(segment, column) - start + 1;
+        unsigned const start = Cmd::detail::gapRunStart(segment, column);
+        unsigned run = Cmd::detail::gapRunEnd(segment, column) - start + 1;
         unsigned target;
         if (left) {
             if (start == 0)
@@ -212,7 +212,7 @@ unsigned GapProcessor::gapStartBefore(unsigned row, unsigned column) const
     Segment const& segment = segmentOf(*alignment, row);
     if (column == 0 || column - 1 >= segment.getTotalLength() || !segment.isGapAlign(column - 1))
         return column;
-    return detail::gapRunStart(segment, column - 1);
+    return Cmd::detail::gapRunStart(segment, column - 1);
 }
 
 unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
@@ -220,7 +220,7 @@ unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
     Segment const& segment = segmentOf(*alignment, row);
     if (static_cast<unsigned long long>(column) + 1 >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
         return column;
-    return detail::gapRunEnd(segment, column + 1);
+    return Cmd::detail::gapRunEnd(segment, column + 1);
 }
 
 bool GapProcessor::HasAllGapsInColumn(unsigned column, unsigned skipRow) const
@@ -244,7 +244,7 @@ void GapProcessor::insertIntoRows(int first, int last, unsigned column, unsigned
 bool GapProcessor::InsertGaps(GapChangeData const& data)
 {
     bool const reachesOtherRows = data.IsAltKeyDown() || data.IsRightButton() || !data.selectedResidueBlocks.empty();
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size() ||
+    if (!isUsableGesture(data) || data.seqIndex >= alignment->size() ||
         wouldPassMaxLength(*alignment, data.seqIndex, data.length, reachesOtherRows))
         return false;
     std::vector<BlockAnchor> const anchors = anchorBlocks(*alignment);

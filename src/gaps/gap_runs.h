@@ -6,6 +6,7 @@
 #include <marl/model/seq_align.h>
 
 namespace Marl {
+namespace Cmd {
 namespace detail {
 
 // The first column of the gap run holding gap column g.
@@ -29,6 +30,7 @@ inline unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned g)
 }
 
 } // namespace detail
+} // namespace Cmd
 } // namespace Marl
 
 #endif
