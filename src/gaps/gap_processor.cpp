@@ -13,10 +13,11 @@ namespace {
 
 typedef SeqAlign::Segment Segment;
 
-// Gesture lengths above INT_MAX come from negative ints and would open billions of gaps.
-bool isUsableLength(unsigned length)
+// A valid gesture whose length did not come from a negative int, which would open billions of
+// gaps.
+bool isUsableGesture(GapChangeData const& data)
 {
-    return length > 0 && length <= static_cast<unsigned>(INT_MAX);
+    return data.IsValid() && data.GetLength() <= static_cast<unsigned>(INT_MAX);
 }
 
 // A column as the signed value adjustFixedBlocks takes. Columns beyond INT_MAX lie far past any
@@ -343,7 +344,7 @@ bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
 
 bool GapProcessor::DeleteGaps(GapChangeData const& data)
 {
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+    if (!isUsableGesture(data) || data.seqIndex >= alignment->size())
         return false;
     unsigned const row = data.seqIndex;
     unsigned const column = data.IsRightButton() ? data.start + 1 : data.start;
@@ -374,7 +375,7 @@ bool GapProcessor::DeleteGaps(GapChangeData const& data)
 
 bool GapProcessor::MoveGap(GapChangeData const& data)
 {
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+    if (!isUsableGesture(data) || data.seqIndex >= alignment->size())
         return false;
     unsigned const row = data.seqIndex;
     unsigned const length = alignment->getTotalLength(row);

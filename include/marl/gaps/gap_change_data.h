@@ -32,7 +32,9 @@ public:
     unsigned GetStart() const { return start; }
     unsigned GetLength() const { return length; }
     bool IsMovingLeft() const { return movingLeft; }
-    // True when the gesture covers at least one column.
+    // True when the gesture covers at least one column. The gap operations act on a gesture
+    // only when it is valid and its length came from a non-negative int (at most INT_MAX), and
+    // refuse an insertion that would push a row past the maximum row length.
     bool IsValid() const { return length > 0; }
 
     bool GetAreGapsForSelectedSequence() const { return areGapsForSelectedSequence; }
