@@ -78,7 +78,7 @@ public:
     void erase(unsigned row, unsigned count);
     // Removes one row; std::out_of_range for a missing row. O(R + E)
     boost::shared_ptr<Delta> cut(unsigned row);
-    // Removes the listed rows in one pass: any order, duplicates and missing rows ignored; a
+    // Extra: removes the listed rows in one pass: any order, duplicates and missing rows ignored; a
     // no-op token when none is a row. Blocks move as if the rows went one at a time. The undo
     // puts each row back at its place with its sequence, segment and entries, and the block
     // list as it was. O(R + E + B + k) for k listed rows

@@ -38,7 +38,7 @@ public:
         unsigned getGapCount() const;          // O(1)
         unsigned getLeadingGaps() const;       // O(1)
         unsigned getTrailingGaps() const;      // O(1)
-        // The row's gap runs in column order. O(g)
+        // Extra: the row's gap runs in column order. O(g)
         std::vector<GapRun> getGapRuns() const;
         // True for a gap column inside the row; false past the end. O(log g)
         bool isGapAlign(unsigned column) const;
