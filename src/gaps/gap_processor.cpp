@@ -2,6 +2,7 @@
 
 #include <marl/model/alignment.h>
 
+#include "command/column_range.h"
 #include "gaps/gap_runs.h"
 
 #include <algorithm>
@@ -41,6 +42,15 @@ bool wouldPassMaxLength(Alignment const& alignment, unsigned row, unsigned count
                                  ? alignment.layout.getMaxTotalLength()
                                  : alignment.getTotalLength(row);
     return count > SeqAlign::kMaxTotalLength - longest;
+}
+
+// The column a gap run starting at start moves to when shifted by shift columns: a left move
+// stops at column 0, a right move at the row's last column (rowLength > 0).
+unsigned moveTarget(unsigned start, unsigned shift, bool left, unsigned rowLength)
+{
+    if (left)
+        return start > shift ? start - shift : 0;
+    return static_cast<unsigned>(std::min<std::uint64_t>(Cmd::detail::rangeEnd(start, shift), rowLength - 1));
 }
 
 // Removes up to count gaps of the run that begins at column from an editable row; returns the
@@ -150,6 +160,9 @@ void GapProcessor::Insert(unsigned row, unsigned column, unsigned count, bool)
 
 bool GapProcessor::Delete(unsigned row, unsigned column, unsigned& count, bool)
 {
+    // Required, though it looks wrong: a row without a sequence removes nothing yet reports the
+    // count it was given, so that DeleteGaps, on a gesture made on such a row, still removes the
+    // gesture's full length from the other rows (Alt, right button) and reports success.
     if (alignment->getSequence(row) == nullptr)
         return count != 0;
     count = isEditable(row) ? removeRunGaps(*alignment, row, column, count) : 0;
@@ -177,16 +190,9 @@ void GapProcessor::MoveRange(unsigned column, unsigned shift, unsigned firstRow,
             continue;
         unsigned const start = Cmd::detail::gapRunStart(segment, column);
         unsigned run = Cmd::detail::gapRunEnd(segment, column) - start + 1;
-        unsigned target;
-        if (left) {
-            if (start == 0)
-                continue;
-            target = start > shift ? start - shift : 0;
-        } else {
-            target = static_cast<unsigned>(
-                std::min<unsigned long long>(static_cast<unsigned long long>(start) + shift, length - 1));
-        }
-        Move(row, start, run, target);
+        if (left && start == 0)
+            continue;
+        Move(row, start, run, moveTarget(start, shift, left, length));
     }
 }
 
@@ -200,7 +206,7 @@ unsigned GapProcessor::GetGapStart(unsigned column, std::vector<char> const& tex
 
 unsigned GapProcessor::GetGapEnd(unsigned column, std::vector<char> const& text) const
 {
-    if (static_cast<unsigned long long>(column) + 1 >= text.size())
+    if (Cmd::detail::rangeEnd(column, 1) >= text.size())
         return column;
     unsigned position = column;
     while (position + 1 < text.size() && text[position + 1] == '-')
@@ -219,7 +225,7 @@ unsigned GapProcessor::gapStartBefore(unsigned row, unsigned column) const
 unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
 {
     Segment const& segment = segmentOf(*alignment, row);
-    if (static_cast<unsigned long long>(column) + 1 >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
+    if (Cmd::detail::rangeEnd(column, 1) >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
         return column;
     return Cmd::detail::gapRunEnd(segment, column + 1);
 }
@@ -384,18 +390,9 @@ bool GapProcessor::MoveGap(GapChangeData const& data)
     unsigned const start = gapStartBefore(row, data.start);
     unsigned const end = gapEndAfter(row, data.start);
     unsigned run = end - start + 1;
-    unsigned target;
-    if (data.movingLeft) {
-        if (start == 0)
-            return false;
-        target = start > data.length ? start - data.length : 0;
-    } else {
-        if (static_cast<unsigned long long>(end) + 1 >= length)
-            return false;
-        target = static_cast<unsigned>(
-            std::min<unsigned long long>(static_cast<unsigned long long>(start) + data.length, length - 1));
-    }
-    Move(row, start, run, target);
+    if (data.movingLeft ? start == 0 : Cmd::detail::rangeEnd(end, 1) >= length)
+        return false;
+    Move(row, start, run, moveTarget(start, data.length, data.movingLeft, length));
     if (data.IsAltKeyDown())
         MoveAligned(row, data.start, data.length, data.movingLeft);
     return true;

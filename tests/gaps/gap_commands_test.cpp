@@ -216,6 +216,20 @@ TEST(AlignDeleteAlignedGaps, RemovesColumnsThatAreGapsInEveryRowTakingPart)
     }
 }
 
+TEST(AlignDeleteAlignedGaps, EachSelectedRowLosesTheCommonGapsOnlyWhereItHasThemSelected)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A--C", "A--G"});
+    alignment->addSelection(1, 2, 0, true, boost::any());
+    alignment->addSelection(1, 1, 1, true, boost::any());
+    AlignDeleteAlignedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ((std::vector<std::string>{"AC-", "A-G"}), rowTexts(*alignment));
+    EXPECT_EQ("", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ((std::vector<std::string>{"A--C", "A--G"}), rowTexts(*alignment));
+    EXPECT_EQ("(0,1,2) (1,1,1)", selectionText(alignment->selection));
+}
+
 TEST(AlignAddGaps, UndoRestoresTheSelectionFoundAtConstruction)
 {
     std::unique_ptr<ContractTarget> target = gappedTarget();
