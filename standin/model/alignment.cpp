@@ -42,7 +42,7 @@ unsigned Alignment::size() const
 
 bool Alignment::empty() const
 {
-    return rows_.empty();
+    return rows_.size() == 0;
 }
 
 boost::shared_ptr<Sequence> Alignment::getSequence(unsigned row) const
@@ -58,14 +58,21 @@ bool Alignment::getSequence(boost::shared_ptr<Sequence>& out, unsigned row) cons
 
 int Alignment::getIndexForDescriptor(unsigned descriptor) const
 {
-    std::unordered_map<unsigned, unsigned>::const_iterator const found = rowOfDescriptor_.find(descriptor);
-    return found == rowOfDescriptor_.end() ? -1 : static_cast<int>(found->second);
+    std::unordered_map<unsigned, RowChunk const*>::const_iterator const found = chunkOfMember_.find(descriptor);
+    if (found == chunkOfMember_.end())
+        return -1;
+    std::vector<boost::shared_ptr<Sequence> > const& members = found->second->items;
+    std::size_t offset = 0;
+    while (members[offset]->getDescriptor() != descriptor)
+        ++offset;
+    return static_cast<int>(rows_.chunkStart(rows_.indexOfChunk(found->second)) + offset);
 }
 
 MoleculeType Alignment::getMolecule() const
 {
     unsigned molecule = kMoleculeNone;
-    for (boost::shared_ptr<Sequence> const& sequence : rows_) {
+    for (unsigned row = 0; row < size(); ++row) {
+        boost::shared_ptr<Sequence> const& sequence = rows_[row];
         unsigned const own = sequence->getMolecule();
         molecule |= own == kMoleculeNone && sequence->isNucleic() ? unsigned(kMoleculeNucleic) : own;
     }
@@ -190,14 +197,24 @@ void Alignment::clampInsertionRow()
 
 bool Alignment::isMember(Sequence const* sequence) const
 {
-    int const row = getIndexForDescriptor(sequence->getDescriptor());
-    return row >= 0 && rows_[row].get() == sequence;
+    std::unordered_map<unsigned, RowChunk const*>::const_iterator const found =
+        chunkOfMember_.find(sequence->getDescriptor());
+    return found != chunkOfMember_.end() &&
+           std::any_of(found->second->items.begin(), found->second->items.end(),
+                       [sequence](boost::shared_ptr<Sequence> const& member) { return member.get() == sequence; });
 }
 
-void Alignment::indexRowsFrom(unsigned first)
+void Alignment::replaceMembers(unsigned first, unsigned count, std::vector<boost::shared_ptr<Sequence> > const& inserted)
 {
-    for (unsigned row = first; row < size(); ++row)
-        rowOfDescriptor_[rows_[row]->getDescriptor()] = row;
+    detail::ChunkList<RowChunk>::Changed const changed = rows_.replace(first, count, inserted);
+    if (changed.inPlace) {
+        for (boost::shared_ptr<Sequence> const& member : inserted)
+            chunkOfMember_[member->getDescriptor()] = &rows_.chunk(changed.begin);
+        return;
+    }
+    for (std::size_t index = changed.begin; index < changed.end; ++index)
+        for (boost::shared_ptr<Sequence> const& member : rows_.chunk(index).items)
+            chunkOfMember_[member->getDescriptor()] = &rows_.chunk(index);
 }
 
 void Alignment::assign(SeqAlign const& source)

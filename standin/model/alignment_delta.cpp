@@ -111,9 +111,7 @@ void Alignment::undoRowsCut(Delta const& delta)
         mergedSegments.push_back(fittedSegment(delta.savedSegments_[i], *delta.removedSequences_[i]));
     }
     takeKeptRows(kept + count);
-    rows_.resize(first);
-    rows_.insert(rows_.end(), merged.begin(), merged.end());
-    indexRowsFrom(first);
+    replaceMembers(first, kept - first, merged);
     layout.replaceRows(first, kept - first, mergedSegments);
 
     std::vector<Selection::Entry> entries = delta.savedEntries_;

@@ -162,8 +162,7 @@ void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence>
     if (layout.size() != size())
         reconcileAll();
     unsigned const count = static_cast<unsigned>(sequences.size());
-    rows_.insert(rows_.begin() + row, sequences.begin(), sequences.end());
-    indexRowsFrom(row);
+    replaceMembers(row, 0, sequences);
     layout.replaceRows(row, 0, segments);
     selection.insertRows(row, count);
     for (FixedBlock& block : fixedBlocks) {
@@ -183,10 +182,9 @@ void Alignment::removeRows(unsigned first, unsigned count)
     unsigned const end = first + count;
     for (unsigned row = first; row < end; ++row) {
         rows_[row]->selection.clear();
-        rowOfDescriptor_.erase(rows_[row]->getDescriptor());
+        chunkOfMember_.erase(rows_[row]->getDescriptor());
     }
-    rows_.erase(rows_.begin() + first, rows_.begin() + end);
-    indexRowsFrom(first);
+    replaceMembers(first, count, std::vector<boost::shared_ptr<Sequence> >());
     layout.replaceRows(first, count, std::vector<SeqAlign::Segment>());
     selection.eraseRows(first, count);
     // As if the rows went one by one from the last: a block moves up by the removed rows above
@@ -207,9 +205,8 @@ void Alignment::relocateRow(unsigned from, unsigned to)
         reconcileAll();
     boost::shared_ptr<Sequence> const sequence = rows_[from];
     SeqAlign::Segment const segment = static_cast<SeqAlign const&>(layout)[from];
-    rows_.erase(rows_.begin() + from);
-    rows_.insert(rows_.begin() + to, sequence);
-    indexRowsFrom(std::min(from, to));
+    replaceMembers(from, 1, std::vector<boost::shared_ptr<Sequence> >());
+    replaceMembers(to, 0, std::vector<boost::shared_ptr<Sequence> >(1, sequence));
     layout.replaceRows(from, 1, std::vector<SeqAlign::Segment>());
     layout.replaceRows(to, 0, std::vector<SeqAlign::Segment>(1, segment));
     selection.moveRow(from, to);
@@ -287,24 +284,24 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(std::vector<unsigned> const& 
         delta->removedSequences_.push_back(rows_[row]);
         delta->savedSegments_.push_back(segments[row]);
         rows_[row]->selection.clear();
-        rowOfDescriptor_.erase(rows_[row]->getDescriptor());
+        chunkOfMember_.erase(rows_[row]->getDescriptor());
     }
     delta->removedRows_ = removed;
     delta->savedBlocks_ = fixedBlocks;
     delta->savedEntries_ = selection.extractRows(removed);
 
     unsigned const first = removed.front();
+    std::vector<boost::shared_ptr<Sequence> > keptRows;
     std::vector<SeqAlign::Segment> keptSegments;
+    keptRows.reserve(size() - first - removed.size());
     keptSegments.reserve(size() - first - removed.size());
-    std::size_t kept = first;
     for (unsigned row = first; row < size(); ++row) {
         if (below[row + 1] != below[row])
             continue;
-        rows_[kept++].swap(rows_[row]);
+        keptRows.push_back(rows_[row]);
         keptSegments.push_back(segments[row]);
     }
-    rows_.resize(kept);
-    indexRowsFrom(first);
+    replaceMembers(first, size() - first, keptRows);
     layout.replaceRows(first, layout.size() - first, keptSegments);
     // As if the rows went one by one: a block moves up by the removed rows above its first row.
     for (FixedBlock& block : fixedBlocks) {

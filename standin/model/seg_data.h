@@ -29,10 +29,6 @@ struct SegData {
     std::vector<GapRun> runs;
 };
 
-struct LayoutChunk {
-    std::vector<SeqAlign::Segment> segments;
-};
-
 // Builds segment data from pieces laid out left to right; adjacent pieces of one kind merge.
 class SegmentBuilder {
 public:
