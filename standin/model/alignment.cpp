@@ -122,7 +122,7 @@ bool Alignment::align(std::vector<char>& text, unsigned row, bool stopAtLastResi
 void Alignment::reconcileRow(unsigned row)
 {
     unsigned const residues = rows_[row]->size();
-    SeqAlign::Segment const& current = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment const& current = segmentOf(row);
     if (current.getResidueCount() == residues)
         return;
     boost::shared_ptr<detail::SegData const> resized = detail::withResidueCount(current.data(), residues);
@@ -151,7 +151,7 @@ void Alignment::reconcileAll()
 
 void Alignment::refreshProjection(unsigned row)
 {
-    SeqAlign::Segment const& segment = layout[row];
+    SeqAlign::Segment const& segment = segmentOf(row);
     Selection projection;
     std::pair<Selection::ConstIterator, Selection::ConstIterator> const entries = selection.rowRange(row);
     for (Selection::ConstIterator it = entries.first; it != entries.second; ++it) {
@@ -268,10 +268,9 @@ void Alignment::syncLengths()
 {
     reconcileAll();
     unsigned const width = layout.getMaxTotalLength();
-    SeqAlign const& rows = layout;
     for (unsigned row = 0; row < size(); ++row) {
-        unsigned const length = rows[row].getTotalLength();
-        unsigned const residues = rows[row].getResidueCount();
+        unsigned const length = segmentOf(row).getTotalLength();
+        unsigned const residues = segmentOf(row).getResidueCount();
         if (length < width)
             layout[row].insertGap(residues, width - length);
     }

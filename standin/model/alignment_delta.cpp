@@ -97,12 +97,11 @@ void Alignment::undoRowsCut(Delta const& delta)
     std::vector<SeqAlign::Segment> mergedSegments;
     merged.reserve(kept - first + count);
     mergedSegments.reserve(kept - first + count);
-    SeqAlign const& segments = layout;
     unsigned next = first;
     auto takeKeptRows = [&](std::size_t end) {
         for (; first + merged.size() < end; ++next) {
             merged.push_back(rows_[next]);
-            mergedSegments.push_back(segments[next]);
+            mergedSegments.push_back(segmentOf(next));
         }
     };
     for (std::size_t i = 0; i < count; ++i) {

@@ -41,7 +41,7 @@ unsigned Alignment::insertGap(unsigned index, unsigned count, unsigned row)
     if (row >= size())
         return 0;
     reconcileRow(row);
-    SeqAlign::Segment edited = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment edited = segmentOf(row);
     unsigned const column = columnOfResidue(edited, index);
     unsigned const inserted = edited.insertGap(index, count);
     if (inserted == 0)
@@ -57,7 +57,7 @@ unsigned Alignment::removeGap(unsigned index, unsigned count, unsigned row)
     if (row >= size())
         return 0;
     reconcileRow(row);
-    SeqAlign::Segment edited = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment edited = segmentOf(row);
     unsigned const column = columnOfResidue(edited, index);
     unsigned const removed = edited.removeGap(index, count);
     if (removed == 0)
@@ -73,7 +73,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned leng
     if (row >= size())
         return noOpDelta();
     reconcileRow(row);
-    SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment const& segment = segmentOf(row);
     unsigned const total = segment.getTotalLength();
     unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
     if (start >= end)
@@ -108,7 +108,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::stri
     if (row >= size())
         return noOpDelta();
     reconcileRow(row);
-    SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment const& segment = segmentOf(row);
     unsigned const total = segment.getTotalLength();
     column = std::min(column, total);
 
@@ -204,7 +204,7 @@ void Alignment::relocateRow(unsigned from, unsigned to)
     if (layout.size() != size())
         reconcileAll();
     boost::shared_ptr<Sequence> const sequence = rows_[from];
-    SeqAlign::Segment const segment = static_cast<SeqAlign const&>(layout)[from];
+    SeqAlign::Segment const segment = segmentOf(from);
     replaceMembers(from, 1, std::vector<boost::shared_ptr<Sequence> >());
     replaceMembers(to, 0, std::vector<boost::shared_ptr<Sequence> >(1, sequence));
     layout.replaceRows(from, 1, std::vector<SeqAlign::Segment>());
@@ -252,7 +252,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned row)
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRow));
     delta->removedSequence_ = rows_[row];
     delta->row_ = row;
-    delta->savedSegment_ = static_cast<SeqAlign const&>(layout)[row];
+    delta->savedSegment_ = segmentOf(row);
     delta->savedEntries_ = selection.entriesOfRow(row);
     delta->savedBlocks_ = fixedBlocks;
     removeRows(row, 1);
@@ -278,11 +278,10 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(std::vector<unsigned> const& 
         reconcileAll();
 
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRows));
-    SeqAlign const& segments = layout;
     for (unsigned const row : removed) {
         reconcileRow(row);
         delta->removedSequences_.push_back(rows_[row]);
-        delta->savedSegments_.push_back(segments[row]);
+        delta->savedSegments_.push_back(segmentOf(row));
         rows_[row]->selection.clear();
         chunkOfMember_.erase(rows_[row]->getDescriptor());
     }
@@ -299,7 +298,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(std::vector<unsigned> const& 
         if (below[row + 1] != below[row])
             continue;
         keptRows.push_back(rows_[row]);
-        keptSegments.push_back(segments[row]);
+        keptSegments.push_back(segmentOf(row));
     }
     replaceMembers(first, size() - first, keptRows);
     layout.replaceRows(first, layout.size() - first, keptSegments);

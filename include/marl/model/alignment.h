@@ -161,6 +161,10 @@ public:
 
 private:
     Alignment();
+    // A row's segment read through the layout's const operator[]: the non-const one copies the
+    // row's chunk when an undo snapshot shares it, so a mere read would cost the snapshot its
+    // sharing. Every read that writes nothing goes through here. O(1)
+    SeqAlign::Segment const& segmentOf(unsigned row) const { return layout[row]; }
     // Repairs a row's segment to its sequence's residue count. O(1) when they match.
     void reconcileRow(unsigned row);
     // Repairs the layout's row count, then every row. O(R)
