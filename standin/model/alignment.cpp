@@ -119,12 +119,12 @@ bool Alignment::align(std::vector<char>& text, unsigned row, bool stopAtLastResi
     return true;
 }
 
-void Alignment::reconcileRow(unsigned row)
+bool Alignment::reconcileRow(unsigned row)
 {
     unsigned const residues = rows_[row]->size();
     SeqAlign::Segment const& current = segmentOf(row);
     if (current.getResidueCount() == residues)
-        return;
+        return false;
     boost::shared_ptr<detail::SegData const> resized = detail::withResidueCount(current.data(), residues);
     // Trailing gaps give way when the row would outgrow the length limit.
     std::uint64_t const total = std::uint64_t(resized->residues) + resized->gaps;
@@ -135,6 +135,7 @@ void Alignment::reconcileRow(unsigned row)
         resized = trimmed.build();
     }
     layout[row] = SeqAlign::Segment(resized);
+    return true;
 }
 
 void Alignment::reconcileAll()
@@ -266,15 +267,26 @@ bool Alignment::parseGaps(char const* text, unsigned length, unsigned row)
 
 void Alignment::syncLengths()
 {
-    reconcileAll();
+    if (layout.size() != size())
+        reconcileAll();
+    // Only the rows that change need their projections again: trailing gaps move no residue.
+    std::vector<unsigned> changed;
+    for (unsigned row = 0; row < size(); ++row)
+        if (reconcileRow(row))
+            changed.push_back(row);
     unsigned const width = layout.getMaxTotalLength();
-    for (unsigned row = 0; row < size(); ++row) {
+    for (unsigned const row : layout.rowsShorterThan(width)) {
         unsigned const length = segmentOf(row).getTotalLength();
         unsigned const residues = segmentOf(row).getResidueCount();
-        if (length < width)
-            layout[row].insertGap(residues, width - length);
+        layout[row].insertGap(residues, width - length);
+        changed.push_back(row);
     }
-    refreshAllProjections();
+    if (projectionsStale_) {
+        refreshAllProjections();
+        return;
+    }
+    for (unsigned const row : changed)
+        refreshProjection(row);
 }
 
 void Alignment::sync()

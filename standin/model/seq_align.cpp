@@ -56,7 +56,7 @@ SeqAlign::Segment& SeqAlign::operator[](unsigned row)
     }
     unsigned offset = 0;
     Chunk& chunk = chunks_.writableChunkOf(row, offset);
-    chunk.longestKnown = false;
+    chunk.lengthsKnown = false;
     return chunk.items[offset];
 }
 
@@ -65,15 +65,38 @@ unsigned SeqAlign::getMaxTotalLength() const
     unsigned longest = 0;
     for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
         Chunk const& chunk = chunks_.chunk(index);
-        if (!chunk.longestKnown) {
-            chunk.longest = 0;
-            for (Segment const& segment : chunk.items)
-                chunk.longest = std::max(chunk.longest, segment.getTotalLength());
-            chunk.longestKnown = true;
-        }
+        chunk.measure();
         longest = std::max(longest, chunk.longest);
     }
     return longest;
+}
+
+void SeqAlign::Chunk::measure() const
+{
+    if (lengthsKnown)
+        return;
+    longest = 0;
+    shortest = npos;
+    for (Segment const& segment : items) {
+        longest = std::max(longest, segment.getTotalLength());
+        shortest = std::min(shortest, segment.getTotalLength());
+    }
+    lengthsKnown = true;
+}
+
+std::vector<unsigned> SeqAlign::rowsShorterThan(unsigned width) const
+{
+    std::vector<unsigned> rows;
+    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
+        Chunk const& chunk = chunks_.chunk(index);
+        chunk.measure();
+        if (chunk.shortest >= width)
+            continue;
+        for (std::size_t offset = 0; offset < chunk.items.size(); ++offset)
+            if (chunk.items[offset].getTotalLength() < width)
+                rows.push_back(chunks_.chunkStart(index) + static_cast<unsigned>(offset));
+    }
+    return rows;
 }
 
 unsigned SeqAlign::removeGap(unsigned index, unsigned count, unsigned row)
@@ -121,7 +144,7 @@ void SeqAlign::replaceRows(unsigned first, unsigned eraseCount, std::vector<Segm
 {
     detail::ChunkList<Chunk>::Changed const changed = chunks_.replace(first, eraseCount, inserted);
     for (std::size_t index = changed.begin; index < changed.end; ++index)
-        chunks_.chunk(index).longestKnown = false;
+        chunks_.chunk(index).lengthsKnown = false;
 }
 
 bool SeqAlign::sharesRow(SeqAlign const& other, unsigned row) const

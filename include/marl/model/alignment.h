@@ -118,7 +118,10 @@ public:
     // syncLengths, then removeTrailingGaps, then refreshes the projections. O(R + E) plus O(g)
     // per row changed
     void sync();
-    // Pads every row with trailing gaps to the widest row. O(R + E) plus O(g) per row changed
+    // Pads every row with trailing gaps to the widest row. O(R) to reconcile the rows with their
+    // sequences, then O(R/256) plus O(256) per chunk written since the last call, plus
+    // O(g + e_row log g) per row changed; O(R + E log g) when a selection call deferred the
+    // projections
     void syncLengths();
 
     // Selection edits of an existing row; refresh true recomputes the projections now, false
@@ -165,8 +168,9 @@ private:
     // row's chunk when an undo snapshot shares it, so a mere read would cost the snapshot its
     // sharing. Every read that writes nothing goes through here. O(1)
     SeqAlign::Segment const& segmentOf(unsigned row) const { return layout[row]; }
-    // Repairs a row's segment to its sequence's residue count. O(1) when they match.
-    void reconcileRow(unsigned row);
+    // Repairs a row's segment to its sequence's residue count; true when it changed. O(1) when
+    // they match.
+    bool reconcileRow(unsigned row);
     // Repairs the layout's row count, then every row. O(R)
     void reconcileAll();
     // Recomputes the member's own selection of a row from the row's entries. O(e_row log g)

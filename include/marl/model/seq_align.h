@@ -77,12 +77,12 @@ public:
     // Past the end: the const form gives a static empty segment, the non-const form a scratch
     // segment reset on each such access, so edits through it are lost. The non-const form first
     // detaches the row's chunk when a copy shares it, so writes never reach copies, and forgets
-    // the chunk's longest row: O(1), or O(256) when it detaches. Write through its reference
+    // the chunk's row lengths: O(1), or O(256) when it detaches. Write through its reference
     // before the next call on the layout.
     Segment const& operator[](unsigned row) const;
     Segment& operator[](unsigned row);
     // The largest total length over all rows; 0 without rows. Each chunk remembers its longest
-    // row until a write access: O(R/256) plus O(256) per chunk written since the last call.
+    // and shortest rows until a write access: O(R/256) plus O(256) per chunk written since.
     unsigned getMaxTotalLength() const;
     // (*this)[row].removeGap(index, count); 0 for a missing row. O(log g + g)
     unsigned removeGap(unsigned index, unsigned count, unsigned row);
@@ -98,12 +98,17 @@ private:
     friend class Alignment;
     struct Chunk {
         std::vector<Segment> items;
-        mutable unsigned longest = 0;        // the longest row's total length, when known
-        mutable bool longestKnown = false;
+        // The longest and shortest rows' total lengths, when known.
+        mutable unsigned longest = 0, shortest = 0;
+        mutable bool lengthsKnown = false;
+        void measure() const;   // O(1) when known, O(256) else
     };
     // Removes eraseCount rows at first and puts inserted there; chunks away from the edit stay
     // shared. O(256 + R/256 + eraseCount + inserted)
     void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);
+    // The rows shorter than width, ascending. O(R/256) plus O(256) per chunk written since its
+    // lengths were last known or holding such a row.
+    std::vector<unsigned> rowsShorterThan(unsigned width) const;
     // True when row's segment is the same shared data in both layouts. O(1)
     bool sharesRow(SeqAlign const& other, unsigned row) const;
     // The rows, among those both layouts have, whose segments are not the same shared data.
