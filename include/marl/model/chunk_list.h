@@ -1,8 +1,10 @@
 // Rows kept in chunks of at most 256 items, shared copy-on-write between copies of the list.
 // Chunks vary in size, so inserting or removing one row rebuilds only the chunk holding it (and
 // a neighbour when that one got small) and renumbers the chunk starts: O(256 + R/256) instead of
-// moving every later row. Finding a row's chunk first tries row / 256, which is right while the
-// chunks are full, and binary-searches the starts otherwise.
+// moving every later row. Finding a row's chunk first tries row / 256, right while the chunks
+// are full, then the chunk the row would fall in if all chunks were of the average size and
+// its neighbours, right unless the sizes vary widely, and binary-searches the starts otherwise. Rows appended at the end fill chunks
+// to the full size, so a list built by appending has full chunks.
 //
 // Chunk is a struct with a std::vector `items`, default- and copy-constructible; the list only
 // touches `items`. Internal to the model: the layout and the alignment's rows use it.
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -32,12 +35,17 @@ public:
     boost::shared_ptr<Chunk> const& chunkHandle(std::size_t index) const { return chunks_[index]; }
     unsigned chunkStart(std::size_t index) const { return starts_[index]; }
 
-    // The chunk holding row (row < size()). O(1) while the chunks are full, O(log(R/256)) else.
+    // The chunk holding row (row < size()). O(1) while the chunks are of about one size,
+    // O(log(R/256)) else.
     std::size_t chunkOf(unsigned row) const
     {
-        std::size_t const guess = std::min<std::size_t>(row / kChunkRows, chunks_.size() - 1);
-        if (starts_[guess] <= row && (guess + 1 == chunks_.size() || row < starts_[guess + 1]))
-            return guess;
+        std::size_t const full = row / kChunkRows;   // right while the chunks are full
+        if (full < chunks_.size() && starts_[full] <= row && (full + 1 == chunks_.size() || row < starts_[full + 1]))
+            return full;
+        std::size_t const guess = static_cast<std::size_t>(std::uint64_t(row) * chunks_.size() / size_);
+        for (std::size_t index = guess > 0 ? guess - 1 : 0; index <= guess + 1 && index < chunks_.size(); ++index)
+            if (starts_[index] <= row && (index + 1 == chunks_.size() || row < starts_[index + 1]))
+                return index;
         return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
     }
     Item const& operator[](unsigned row) const
@@ -86,7 +94,7 @@ public:
         if (end == begin + 1 && chunks_[begin].use_count() == 1) {
             std::vector<Item>& items = chunks_[begin]->items;
             std::size_t const after = items.size() - eraseCount + inserted.size();
-            if (after <= kChunkRows && (after >= kChunkRows / 2 || chunks_.size() == 1) && after > 0) {
+            if (after <= kChunkRows && (after >= kChunkRows / 2 || begin + 1 == chunks_.size()) && after > 0) {
                 typename std::vector<Item>::iterator const position = items.begin() + (first - starts_[begin]);
                 items.insert(items.erase(position, position + eraseCount), inserted.begin(), inserted.end());
                 size_ = size_ - eraseCount + static_cast<unsigned>(inserted.size());
@@ -112,12 +120,15 @@ public:
                 regionStart = starts_[begin];
             }
         }
+        // Even pieces inside the list; full ones at its end, where appended rows go next.
         std::size_t const pieces = (items.size() + kChunkRows - 1) / kChunkRows;
+        bool const atEnd = end == chunks_.size();
         std::vector<boost::shared_ptr<Chunk> > rebuilt(pieces);
         for (std::size_t piece = 0; piece < pieces; ++piece) {
+            std::size_t const from = atEnd ? piece * kChunkRows : items.size() * piece / pieces;
+            std::size_t const to = atEnd ? std::min(items.size(), from + kChunkRows) : items.size() * (piece + 1) / pieces;
             rebuilt[piece] = boost::make_shared<Chunk>();
-            rebuilt[piece]->items.assign(items.begin() + items.size() * piece / pieces,
-                                         items.begin() + items.size() * (piece + 1) / pieces);
+            rebuilt[piece]->items.assign(items.begin() + from, items.begin() + to);
         }
         chunks_.insert(chunks_.erase(chunks_.begin() + begin, chunks_.begin() + end), rebuilt.begin(), rebuilt.end());
         size_ = size_ - eraseCount + static_cast<unsigned>(inserted.size());
