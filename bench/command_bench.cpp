@@ -5,20 +5,27 @@
 // Names are command/mode/shape; tools/bench_ratios.py reports how each grows with the rows.
 #include "bench_support.h"
 
+#include <marl/alignment/alignment_attribute_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
 #include <marl/blocks/fixed_block_commands.h>
 #include <marl/command/command.h>
 #include <marl/gaps/gap_commands.h>
 #include <marl/model/alignment.h>
+#include <marl/residues/column_strand_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 
 #include <benchmark/benchmark.h>
 
 #include <boost/any.hpp>
+#include <boost/make_shared.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,16 +142,16 @@ void gapGesture(benchmark::State& state, Shape shape, GapGesture gesture, bool a
     setShape(state, shape);
 }
 
-// Selects kSelectedColumns columns of one random row per iteration, or of every row once.
-void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+// Runs one command per iteration on a selection of length columns: of one random row, chosen
+// outside the timing at each iteration, or of every row from the middle column for the whole run.
+template <class Run>
+void overSelection(benchmark::State& state, Shape shape, bool allRows, unsigned length, Run run)
 {
     Alignment& alignment = *generated(shape).alignment;
-    unsigned const descriptor = alignment.getDescriptor();
     std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    unsigned const start = shape.columns / 2;
     if (allRows) {
         for (unsigned row = 0; row < alignment.size(); ++row)
-            alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+            alignment.addSelection(shape.columns / 2, length, row, false, boost::any());
         alignment.refreshSequenceSelections();
     }
     std::size_t next = 0;
@@ -153,14 +160,21 @@ void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
             GapCell const& cell = cells[next++ & 1023];
             state.PauseTiming();
             alignment.clearSelection(true, boost::any());
-            alignment.addSelection(cell.column, kSelectedColumns, cell.row, true, boost::any());
+            alignment.addSelection(cell.column, length, cell.row, true, boost::any());
             state.ResumeTiming();
         }
-        Marl::Cmd::AlignDeleteSelectedGaps command(descriptor);
-        executeAndUndo(command, "AlignDeleteSelectedGaps");
+        run(alignment);
     }
     alignment.clearSelection(true, boost::any());
     setShape(state, shape);
+}
+
+void deleteSelectedGaps(benchmark::State& state, Shape shape, bool allRows)
+{
+    overSelection(state, shape, allRows, kSelectedColumns, [](Alignment& alignment) {
+        Marl::Cmd::AlignDeleteSelectedGaps command(alignment.getDescriptor());
+        executeAndUndo(command, "AlignDeleteSelectedGaps");
+    });
 }
 
 // Three columns of gaps in every row, which the command finds and removes; undo puts them back.
@@ -241,6 +255,22 @@ void reverseComplement(benchmark::State& state, Shape shape)
         Marl::Cmd::ReverseComplement command(sequence, 0, 1000);
         executeAndUndo(command, "ReverseComplement");
     }
+    setShape(state, shape);
+}
+
+// A band of kSelectedColumns columns selected in every row, reverse-complemented in place.
+void alignReverseComplementBand(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    unsigned const start = shape.columns / 2;
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+    alignment.refreshSequenceSelections();
+    for (auto _ : state) {
+        Marl::Cmd::AlignReverseComplement command(alignment.getDescriptor());
+        executeAndUndo(command, "AlignReverseComplement");
+    }
+    alignment.clearSelection(true, boost::any());
     setShape(state, shape);
 }
 
@@ -345,6 +375,186 @@ void retainedByGapCommand(benchmark::State& state, Shape shape, std::string kind
     state.counters["retained_bytes"] = double(retained) / double(cells.size());
 }
 
+// Ten rows from the middle of the alignment, each given three more gap columns at column, so that
+// a block starting right after them, or the rows themselves when column is 0, can slide 3 left.
+// The layout is put back when the benchmark ends.
+class SlideRoom {
+public:
+    SlideRoom(Alignment& alignment, unsigned column) : alignment_(alignment), original_(alignment.layout)
+    {
+        for (unsigned row = alignment.size() / 2; rows_.size() < 10; ++row) {
+            rows_.push_back(row);
+            alignment.insertGap(static_cast<SeqAlign const&>(alignment.layout)[row].calcIndexAlign(column), 3, row);
+        }
+        alignment.syncLengths();
+    }
+    SlideRoom(SlideRoom const&) = delete;
+    SlideRoom& operator=(SlideRoom const&) = delete;
+    ~SlideRoom() { alignment_.assign(original_); }
+    std::vector<unsigned> const& rows() const { return rows_; }
+
+private:
+    Alignment& alignment_;
+    SeqAlign const original_;
+    std::vector<unsigned> rows_;
+};
+
+// Slides 20 columns of ten rows left: by the three gap columns beside them, or, with a push, from
+// column 3 by six, so that the block reaches column 0 and every other row moves right by three.
+void slideBlock(benchmark::State& state, Shape shape, bool push)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    unsigned const column = push ? 0 : shape.columns / 2;
+    SlideRoom const room(alignment, column);
+    Marl::SlideBlockData data;
+    data.rows = room.rows();
+    data.startColumn = column + 3;
+    data.endColumn = column + 22;
+    data.distance = push ? 6 : 3;
+    data.movingLeft = true;
+    for (auto _ : state) {
+        Marl::Cmd::AlignSlideBlock command(alignment.getDescriptor(), boost::make_shared<Marl::SlideBlockData>(data));
+        executeAndUndo(command, "AlignSlideBlock");
+    }
+    setShape(state, shape);
+}
+
+// Slides ten rows left: by three of their leading gaps, or, with a push, by three more than the
+// fewest they have, so that every other row moves right by three.
+void slideSequences(benchmark::State& state, Shape shape, bool push)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    SlideRoom const room(alignment, 0);
+    Marl::SlideBlockData data;
+    data.rows = room.rows();
+    unsigned lead = SeqAlign::npos;
+    for (unsigned row : data.rows)
+        lead = std::min(lead, static_cast<SeqAlign const&>(alignment.layout)[row].getLeadingGaps());
+    data.distance = push ? lead + 3 : 3;
+    data.movingLeft = true;
+    for (auto _ : state) {
+        Marl::Cmd::AlignSlideSequences command(alignment.getDescriptor(), data);
+        executeAndUndo(command, "AlignSlideSequences");
+    }
+    setShape(state, shape);
+}
+
+// Every row to RNA and back: T and U rewritten in every row, and every row's codes restored.
+void changeMolecule(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<unsigned> rows(alignment.size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    for (auto _ : state) {
+        Marl::Cmd::AlignChangeMolecule command(alignment.getDescriptor(), Marl::kMoleculeRNA, rows);
+        executeAndUndo(command, "AlignChangeMolecule");
+    }
+    setShape(state, shape);
+}
+
+// Every row selected whole and matched in a source of deep copies of the same rows, where every
+// seventh residue has attributes. The generated rows repeat, so each row matches several source
+// rows and takes the last one's attributes. Construction captures the selection.
+void copyAttributes(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    boost::shared_ptr<Alignment> const source = Alignment::create();
+    source->insert(alignment, 0);
+    for (unsigned row = 0; row < source->size(); ++row) {
+        Marl::Sequence& sequence = *source->getSequence(row);
+        for (unsigned position = row % 7; position < sequence.size(); position += 7)
+            sequence.getResidue(position)->setAttributes(Marl::ResidueAttributes{row % 5 + 1, 0, 0});
+    }
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        alignment.addSelection(0, shape.columns, row, false, boost::any());
+    alignment.refreshSequenceSelections();
+    for (auto _ : state) {
+        Marl::Cmd::AlignCopyAttributes command(alignment.getDescriptor(), source);
+        executeAndUndo(command, "AlignCopyAttributes");
+    }
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
+// One residue typed at a gap column of a random row, nothing selected.
+void typeResidue(benchmark::State& state, Shape shape)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        GapCell const& cell = cells[next++ & 1023];
+        Marl::Cmd::AlignInsertResidue command(alignment.getDescriptor(), 'A', cell.column, cell.row);
+        executeAndUndo(command, "AlignInsertResidue");
+    }
+    setShape(state, shape);
+}
+
+constexpr unsigned kPastedResidues = 100;
+
+std::string pastedText()
+{
+    std::string text;
+    for (unsigned i = 0; i < kPastedResidues; ++i)
+        text += "ACGT"[i % 4];
+    return text;
+}
+
+// 100 residues pasted over 100 selected columns of one random row per iteration, or of every
+// row once.
+void pasteResidues(benchmark::State& state, Shape shape, bool allRows)
+{
+    std::string const text = pastedText();
+    overSelection(state, shape, allRows, kPastedResidues, [&text](Alignment& alignment) {
+        Marl::Cmd::AlignPasteResidues command(alignment.getDescriptor(), text, 0, 0);
+        executeAndUndo(command, "AlignPasteResidues");
+    });
+}
+
+// What the selection deletion commands delete: kSelectedColumns columns of one random row
+// (chosen anew each iteration), the same columns of every row, or every tenth row whole.
+enum class DeletedSelection { kOneRange, kBand, kTenthOfRowsWhole };
+
+enum class DeletionCommand { kDeleteSelected, kRemoveSelectedResidues };
+
+void selectionDeletion(benchmark::State& state, Shape shape, DeletionCommand which, DeletedSelection selection)
+{
+    boost::shared_ptr<Alignment> const& held = generated(shape).alignment;
+    Alignment& alignment = *held;
+    unsigned const descriptor = alignment.getDescriptor();
+    unsigned const start = shape.columns / 2;
+    alignment.clearSelection(true, boost::any());
+    if (selection != DeletedSelection::kOneRange) {
+        for (unsigned row = 0; row < alignment.size(); ++row)
+            if (selection == DeletedSelection::kBand)
+                alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
+            else if (row % 10 == 0)
+                alignment.addSelection(0, alignment.getTotalLength(row), row, false, boost::any());
+        alignment.refreshSequenceSelections();
+    }
+    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (selection == DeletedSelection::kOneRange) {
+            state.PauseTiming();
+            alignment.clearSelection(true, boost::any());
+            alignment.addSelection(start, kSelectedColumns, cells[next++ & 1023].row, true, boost::any());
+            state.ResumeTiming();
+        }
+        if (which == DeletionCommand::kDeleteSelected) {
+            Marl::Cmd::AlignDeleteSelected command(descriptor);
+            executeAndUndo(command, "AlignDeleteSelected");
+        } else {
+            Marl::Cmd::RemoveSelectedResidues command(descriptor, held);
+            executeAndUndo(command, "RemoveSelectedResidues");
+        }
+    }
+    if (alignment.size() != shape.rows || alignment.layout.getMaxTotalLength() != shape.columns)
+        fail("a selection deletion did not give the rows back on undo");
+    alignment.clearSelection(true, boost::any());
+    setShape(state, shape);
+}
+
 template <typename Function, typename... Arguments>
 benchmark::internal::Benchmark* add(std::string const& name, Shape const& shape, Function function,
                                     Arguments... arguments)
@@ -367,6 +577,30 @@ void registerGapCommands(Shape const& shape)
     add("delete_aligned_gaps/all_rows", shape, deleteAlignedGaps);
 }
 
+void registerResidueInsertion(Shape const& shape)
+{
+    add("insert_residue/single_row", shape, typeResidue);
+    add("paste_residues/single_range", shape, pasteResidues, false);
+    add("paste_residues/every_row", shape, pasteResidues, true);
+}
+
+void registerSelectionDeletion(Shape const& shape)
+{
+    struct Mode {
+        char const* name;
+        DeletedSelection selection;
+    };
+    for (Mode const mode : {Mode{"one_range", DeletedSelection::kOneRange}, Mode{"band_of_every_row", DeletedSelection::kBand},
+                            Mode{"tenth_of_rows_whole", DeletedSelection::kTenthOfRowsWhole}}) {
+        add(std::string("delete_selected/") + mode.name, shape, selectionDeletion, DeletionCommand::kDeleteSelected,
+            mode.selection);
+        add(std::string("remove_selected_residues/") + mode.name, shape, selectionDeletion,
+            DeletionCommand::kRemoveSelectedResidues, mode.selection);
+    }
+    if (shape.rows == 100000)
+        add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -378,20 +612,33 @@ int main(int argc, char** argv)
         add("change_name/sequence", shape, changeName);
         add("reverse_complement/sequence", shape, reverseComplement);
         add("copy_layout/yardstick", shape, copyLayout);
+        if (shape.rows == 10000) {
+            add("change_molecule/all_rows", shape, changeMolecule)->Unit(benchmark::kMillisecond);
+            add("copy_attributes/all_rows", shape, copyAttributes)->Unit(benchmark::kMillisecond);
+        }
+        registerSelectionDeletion(shape);
         if (shape.rows == 100000)
             benchmark::RegisterBenchmark(("undo_stack_1000_add_gaps/retained/" + shape.name()).c_str(),
                                          undoStackRetained, shape)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
+        add("slide_block/10_rows", shape, slideBlock, false);
+        add("slide_block/10_rows_push", shape, slideBlock, true);
+        add("slide_sequences/10_rows", shape, slideSequences, false);
+        add("slide_sequences/10_rows_push", shape, slideSequences, true);
     }
+    for (Shape const shape : {Shape{1000, 2000}, Shape{10000, 2000}, Shape{100000, 2000}})
+        registerResidueInsertion(shape);
     for (char const* kind : {"add_gaps", "delete_gaps", "move_gaps", "delete_selected_gaps", "delete_aligned_gaps"})
         benchmark::RegisterBenchmark((std::string("retained_bytes/") + kind + "/one_row/100000x2000").c_str(),
                                      retainedByGapCommand, Shape{100000, 2000}, std::string(kind))
             ->Iterations(1);
     Shape const wide{10000, 10000};
     registerGapCommands(wide);
+    add("paste_residues/every_row", wide, pasteResidues, true)->Unit(benchmark::kMillisecond);
     add("copy_layout/yardstick", wide, copyLayout);
     add("render_all_rows/yardstick", wide, renderAllRows)->Unit(benchmark::kMillisecond);
+    add("align_reverse_complement/band_all_rows", wide, alignReverseComplementBand)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

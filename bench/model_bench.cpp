@@ -162,6 +162,18 @@ void renderAllRows(benchmark::State& state, unsigned rows, unsigned columns)
     setShape(state, shape);
 }
 
+// What holding the alignment costs per cell (its sequences with their residues, and the layout),
+// against an editor that keeps one byte per cell. Nothing is timed.
+void footprint(benchmark::State& state, unsigned rows, unsigned columns)
+{
+    Generated& shape = generated(rows, columns);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shape.footprintBytes);
+    setShape(state, shape);
+    state.counters["alignment_bytes"] = double(shape.footprintBytes);
+    state.counters["bytes_per_cell"] = double(shape.footprintBytes) / (double(rows) * double(columns));
+}
+
 // 1,000 layout copies, as gap commands take for undo, each followed by a one-row gap edit. The
 // edits stay: this runs last for its shape.
 void retainedByCopies(benchmark::State& state, unsigned rows, unsigned columns)
@@ -255,6 +267,7 @@ int main(int argc, char** argv)
         if (columns == 2000)
             for (char const* edit : {"cut", "insert", "move"})
                 benchmark::RegisterBenchmark((std::string("row_edit/") + edit + suffix).c_str(), rowEdit, rows, columns, edit);
+        benchmark::RegisterBenchmark(("footprint" + suffix).c_str(), footprint, rows, columns)->Iterations(1);
         benchmark::RegisterBenchmark(("retained_by_1000_copies" + suffix).c_str(), retainedByCopies, rows, columns)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);

@@ -243,14 +243,15 @@ std::string textOf(typename Design::Row const& row)
     return std::string(text.begin(), text.end());
 }
 
+// The pattern rows as each benchmark starts from them: built afresh from the patterns at every
+// call, outside the timed loop, so that what one benchmark's edits leave behind (AnchorGaps, for
+// one, keeps the anchors an edit adds) never reaches the next.
 template <typename Design>
-std::vector<typename Design::Row>& rowsOfLength(unsigned columns)
+std::vector<typename Design::Row> freshRows(unsigned columns)
 {
-    static std::vector<typename Design::Row> tenThousand, fiftyThousand;
-    std::vector<typename Design::Row>& rows = columns == 10000 ? tenThousand : fiftyThousand;
-    if (rows.empty())
-        for (Pattern& pattern : patternsOfLength(columns))
-            rows.push_back(Design::make(pattern));
+    std::vector<typename Design::Row> rows;
+    for (Pattern& pattern : patternsOfLength(columns))
+        rows.push_back(Design::make(pattern));
     return rows;
 }
 
@@ -260,7 +261,7 @@ template <typename Design>
 void checkRows(unsigned columns)
 {
     std::mt19937 random(11);
-    std::vector<typename Design::Row>& rows = rowsOfLength<Design>(columns);
+    std::vector<typename Design::Row> rows = freshRows<Design>(columns);
     std::deque<Pattern> const& patterns = patternsOfLength(columns);
     for (unsigned index = 0; index < kPatterns; ++index) {
         typename Design::Row& row = rows[index];
@@ -330,7 +331,7 @@ std::vector<Cell> const& cellsOfLength(unsigned columns)
 template <typename Design, typename Query>
 void queryCells(benchmark::State& state, unsigned columns, Query query)
 {
-    std::vector<typename Design::Row> const& rows = rowsOfLength<Design>(columns);
+    std::vector<typename Design::Row> const rows = freshRows<Design>(columns);
     std::vector<Cell> const& cells = cellsOfLength(columns);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -364,7 +365,7 @@ void gapTest(benchmark::State& state, unsigned columns)
 template <typename Design>
 void insertRemoveGaps(benchmark::State& state, unsigned columns)
 {
-    std::vector<typename Design::Row>& rows = rowsOfLength<Design>(columns);
+    std::vector<typename Design::Row> rows = freshRows<Design>(columns);
     std::vector<Cell> const& cells = cellsOfLength(columns);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -377,7 +378,7 @@ void insertRemoveGaps(benchmark::State& state, unsigned columns)
 template <typename Design>
 void renderRow(benchmark::State& state, unsigned columns)
 {
-    std::vector<typename Design::Row> const& rows = rowsOfLength<Design>(columns);
+    std::vector<typename Design::Row> const rows = freshRows<Design>(columns);
     std::vector<char> text;
     text.reserve(columns);
     unsigned next = 0;
@@ -390,7 +391,7 @@ void renderRow(benchmark::State& state, unsigned columns)
 template <typename Design>
 void copyRow(benchmark::State& state, unsigned columns)
 {
-    std::vector<typename Design::Row> const& rows = rowsOfLength<Design>(columns);
+    std::vector<typename Design::Row> const rows = freshRows<Design>(columns);
     unsigned next = 0;
     for (auto _ : state) {
         typename Design::Copy copy = Design::copy(rows[next++ % kPatterns]);
@@ -399,67 +400,61 @@ void copyRow(benchmark::State& state, unsigned columns)
 }
 
 // The whole-alignment operations work on 10^4 rows of 10^4 columns, row r laid out as pattern
-// r mod kPatterns. Ours is a real alignment with a sequence per row; the peers' rows refer to
-// the patterns' residues; the plain strings hold theirs inline.
+// r mod kPatterns, built afresh for every benchmark outside the timed loop. Ours is a real
+// alignment with a sequence per row; the peers' rows refer to the patterns' residues; the plain
+// strings hold theirs inline. A Copy is what a whole-layout copy gives.
 struct OurAlignment {
     static constexpr char const* name = "ours";
-    using Rows = SeqAlign;
-    static boost::shared_ptr<Marl::Alignment>& holder()
+    using Rows = boost::shared_ptr<Marl::Alignment>;
+    using Copy = SeqAlign;
+    static Rows build()
     {
-        static boost::shared_ptr<Marl::Alignment> alignment;
+        std::vector<std::string> texts;
+        for (Pattern const& pattern : patternsOfLength(kAlignmentColumns))
+            texts.push_back(pattern.text);
+        Rows alignment = marlbench::makeAlignment(texts);
+        marlbench::appendCopies(*alignment, kAlignmentRows);
         return alignment;
     }
-    static SeqAlign& rows()
+    static void insertGapColumn(Rows& alignment, unsigned column)
     {
-        boost::shared_ptr<Marl::Alignment>& alignment = holder();
-        if (!alignment) {
-            std::vector<std::string> texts;
-            for (Pattern const& pattern : patternsOfLength(kAlignmentColumns))
-                texts.push_back(pattern.text);
-            alignment = marlbench::makeAlignment(texts);
-            marlbench::appendCopies(*alignment, kAlignmentRows);
-        }
-        return alignment->layout;
-    }
-    static void insertGapColumn(SeqAlign& layout, unsigned column)
-    {
+        SeqAlign& layout = alignment->layout;
         for (unsigned row = 0; row < layout.size(); ++row) {
             SeqAlign::Segment& segment = layout[row];
             segment.insertGap(segment.calcIndexAlign(column), 1);
         }
     }
-    static void removeGapColumn(SeqAlign& layout, unsigned column)
+    static void removeGapColumn(Rows& alignment, unsigned column)
     {
+        SeqAlign& layout = alignment->layout;
         for (unsigned row = 0; row < layout.size(); ++row) {
             SeqAlign::Segment& segment = layout[row];
             segment.removeGap(segment.calcIndexAlign(column), 1);
         }
     }
-    static std::string rowText(SeqAlign const& layout, unsigned row)
+    static std::string rowText(Rows const& alignment, unsigned row)
     {
-        if (&layout != &holder()->layout)
-            fail(name, "row text asked of a layout outside the alignment");
         std::vector<char> text;
-        holder()->align(text, row, false);
+        alignment->align(text, row, false);
         return std::string(text.begin(), text.end());
     }
-    static void editFirstRow(SeqAlign& layout) { layout[0].insertGap(0, 2); }
-    static std::size_t firstRowLength(SeqAlign const& layout) { return layout[0].getTotalLength(); }
+    static Copy copy(Rows const& alignment) { return alignment->layout; }
+    static void editFirstRow(Copy& layout) { layout[0].insertGap(0, 2); }
+    static std::size_t firstRowLength(Copy const& layout) { return layout[0].getTotalLength(); }
 };
 
 template <typename Design>
 struct PeerAlignment {
     static constexpr char const* name = Design::name;
     using Rows = std::vector<typename Design::Row>;
-    static Rows& rows()
+    using Copy = Rows;
+    static Rows build()
     {
-        static Rows alignment;
-        if (alignment.empty()) {
-            std::vector<typename Design::Row>& patterns = rowsOfLength<Design>(kAlignmentColumns);
-            alignment.reserve(kAlignmentRows);
-            for (unsigned row = 0; row < kAlignmentRows; ++row)
-                alignment.push_back(patterns[row % kPatterns]);
-        }
+        Rows const patterns = freshRows<Design>(kAlignmentColumns);
+        Rows alignment;
+        alignment.reserve(kAlignmentRows);
+        for (unsigned row = 0; row < kAlignmentRows; ++row)
+            alignment.push_back(patterns[row % kPatterns]);
         return alignment;
     }
     static void insertGapColumn(Rows& alignment, unsigned column)
@@ -473,14 +468,15 @@ struct PeerAlignment {
             Design::removeGaps(row, column, 1);
     }
     static std::string rowText(Rows const& alignment, unsigned row) { return textOf<Design>(alignment[row]); }
-    static void editFirstRow(Rows& alignment) { Design::insertGaps(alignment[0], 0, 2); }
-    static std::size_t firstRowLength(Rows const& alignment) { return textOf<Design>(alignment[0]).size(); }
+    static Copy copy(Rows const& alignment) { return alignment; }
+    static void editFirstRow(Copy& alignment) { Design::insertGaps(alignment[0], 0, 2); }
+    static std::size_t firstRowLength(Copy const& alignment) { return textOf<Design>(alignment[0]).size(); }
 };
 
 template <typename Whole>
 void checkAlignment()
 {
-    typename Whole::Rows& alignment = Whole::rows();
+    typename Whole::Rows alignment = Whole::build();
     std::deque<Pattern> const& patterns = patternsOfLength(kAlignmentColumns);
     unsigned const column = kAlignmentColumns / 3;
     auto expectRows = [&](bool withGapColumn, char const* when) {
@@ -497,7 +493,7 @@ void checkAlignment()
     expectRows(true, "after inserting a gap column");
     Whole::removeGapColumn(alignment, column);
     expectRows(false, "after removing the gap column");
-    typename Whole::Rows copy(alignment);
+    typename Whole::Copy copy = Whole::copy(alignment);
     Whole::editFirstRow(copy);
     if (Whole::firstRowLength(copy) != kAlignmentColumns + 2 || Whole::rowText(alignment, 0) != patterns[0].text)
         fail(Whole::name, "a copy of the alignment is not independent of it");
@@ -506,11 +502,11 @@ void checkAlignment()
 template <typename Whole>
 void copyAlignment(benchmark::State& state)
 {
-    typename Whole::Rows const& alignment = Whole::rows();
+    typename Whole::Rows const alignment = Whole::build();
     long long bytes = 0;
     for (auto _ : state) {
         long long const before = marlbench::liveBytes();
-        typename Whole::Rows copy(alignment);
+        typename Whole::Copy copy = Whole::copy(alignment);
         bytes = marlbench::liveBytes() - before;
         benchmark::DoNotOptimize(&copy);
     }
@@ -521,7 +517,7 @@ void copyAlignment(benchmark::State& state)
 template <typename Whole>
 void gapColumnAllRows(benchmark::State& state)
 {
-    typename Whole::Rows& alignment = Whole::rows();
+    typename Whole::Rows alignment = Whole::build();
     for (auto _ : state) {
         Whole::insertGapColumn(alignment, kAlignmentColumns / 2);
         Whole::removeGapColumn(alignment, kAlignmentColumns / 2);

@@ -2,9 +2,10 @@
 """Ratio table of the benchmark results: our gap layout against each peer gap model, per
 operation and size, and how each command's cost grows with the rows.
 
-Reads Google Benchmark JSON files of marl_bench_peers (names operation/design/size) and
-marl_bench_commands (names command/mode/ROWSxCOLUMNS), prints the tables and writes them as a
-JSON list of {operation, size, ours, peer, ratio, unit} objects. CPU times are compared, the
+Reads Google Benchmark JSON files of marl_bench_peers (names operation/design/size),
+marl_bench_commands (names command/mode/ROWSxCOLUMNS) and marl_bench_model (its footprint per
+cell), prints the tables and writes them as a JSON list of {operation, size, ours, peer, ratio,
+unit} objects. CPU times are compared, the
 median of the repetitions where there are several.
 
 usage: bench_ratios.py RESULTS.json... --out ratios.json
@@ -177,6 +178,18 @@ def retained_rows(results):
     return rows
 
 
+def footprint_rows(results):
+    """The alignment's bytes per cell at the largest row shape, against one byte per cell."""
+    figures = results.get("footprint/" + ROW_SHAPES[2])
+    if not figures or "bytes_per_cell" not in figures:
+        return []
+    per_cell = figures["bytes_per_cell"]
+    print()
+    print("Alignment footprint at %s: %.2f bytes per cell (sequences and layout)" % (ROW_SHAPES[2], per_cell))
+    return [{"operation": "footprint_per_cell", "size": ROW_SHAPES[2], "ours": per_cell,
+             "peer": "one byte per cell", "peer_value": 1, "ratio": per_cell, "unit": "bytes"}]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("results", nargs="+", help="Google Benchmark JSON files")
@@ -185,7 +198,7 @@ def main():
     results = load(arguments.results)
     if not results:
         sys.exit("bench_ratios: no benchmark results in " + ", ".join(arguments.results))
-    rows = peer_rows(results) + command_rows(results)
+    rows = peer_rows(results) + command_rows(results) + footprint_rows(results)
     with open(arguments.out, "w") as out:
         json.dump(rows, out, indent=1)
     print()

@@ -4,6 +4,7 @@
 #include <marl/model/types.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace marledit {
 
@@ -57,7 +58,8 @@ boost::shared_ptr<Marl::Alignment> buildAlignment(std::vector<FastaRecord> const
         sequence->setDesc(record.description);
         unsigned const row = alignment->size();
         alignment->insertSequence(sequence, row, false);
-        alignment->parseGaps(record.rowText.data(), static_cast<unsigned>(record.rowText.size()), row);
+        if (!alignment->parseGaps(record.rowText.data(), static_cast<unsigned>(record.rowText.size()), row))
+            throw std::length_error("row '" + record.name + "' cannot be laid out in the alignment");
     }
     return alignment;
 }

@@ -2,8 +2,10 @@
 
 #include "input_error.h"
 
+#include <marl/model/seq_align.h>
 #include <marl/model/types.h>
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -27,10 +29,12 @@ std::string describeCharacter(char c)
     return std::string("character '") + c + "'";
 }
 
-// A record being read, with the line of its header for the messages about the whole row.
+// A record being read, with the line of its header for the messages about the whole row. Past
+// the most a row can hold, columns are only counted.
 struct OpenRecord {
     FastaRecord record;
     unsigned headerLine;
+    unsigned long long columns;
 };
 
 FastaRecord parseHeader(std::string const& line, std::string const& sourceName, unsigned lineNumber)
@@ -56,6 +60,10 @@ FastaRecord parseHeader(std::string const& line, std::string const& sourceName, 
 void finishRecord(OpenRecord const& open, std::vector<FastaRecord>& records, std::string const& sourceName)
 {
     std::string const& text = open.record.rowText;
+    if (open.columns > Marl::SeqAlign::kMaxTotalLength)
+        throw InputError(sourceName, open.headerLine,
+                         "row '" + open.record.name + "' has " + withThousands(open.columns) +
+                             " columns; the most a row can hold is " + withThousands(Marl::SeqAlign::kMaxTotalLength));
     if (text.empty())
         throw InputError(sourceName, open.headerLine, "row '" + open.record.name + "' has no columns");
     if (!records.empty() && text.size() != records.front().rowText.size())
@@ -65,12 +73,30 @@ void finishRecord(OpenRecord const& open, std::vector<FastaRecord>& records, std
     records.push_back(open.record);
 }
 
+// Every character that isColumnCharacter accepts, to take a line of them at once.
+char const kColumnCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz*-.";
+
+void appendColumns(OpenRecord& open, std::string const& columns)
+{
+    unsigned long long const kept = open.record.rowText.size();
+    unsigned long long const room = Marl::SeqAlign::kMaxTotalLength - kept;
+    open.record.rowText.append(columns, 0,
+                               static_cast<std::size_t>(std::min<unsigned long long>(room, columns.size())));
+    open.columns += columns.size();
+}
+
 } // namespace
+
+void skipByteOrderMark(std::string& firstLine)
+{
+    if (firstLine.rfind("\xEF\xBB\xBF", 0) == 0)
+        firstLine.erase(0, 3);
+}
 
 std::vector<FastaRecord> readAlignedFasta(std::istream& in, std::string const& sourceName)
 {
     std::vector<FastaRecord> records;
-    OpenRecord open{{}, 0};
+    OpenRecord open{{}, 0, 0};
     bool haveRecord = false;
     std::string line;
     unsigned lineNumber = 0;
@@ -78,13 +104,21 @@ std::vector<FastaRecord> readAlignedFasta(std::istream& in, std::string const& s
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (lineNumber == 1)
+            skipByteOrderMark(line);
         if (!line.empty() && line.front() == '>') {
             if (haveRecord)
                 finishRecord(open, records, sourceName);
-            open = OpenRecord{parseHeader(line, sourceName, lineNumber), lineNumber};
+            open = OpenRecord{parseHeader(line, sourceName, lineNumber), lineNumber, 0};
             haveRecord = true;
             continue;
         }
+        // A line of columns alone, the usual case, is taken whole.
+        if (haveRecord && line.find_first_not_of(kColumnCharacters) == std::string::npos) {
+            appendColumns(open, line);
+            continue;
+        }
+        std::string columns;
         for (char const c : line) {
             if (isSpace(c))
                 continue;
@@ -93,8 +127,9 @@ std::vector<FastaRecord> readAlignedFasta(std::istream& in, std::string const& s
                                  "unexpected " + describeCharacter(c) + " (residues are letters or '*', gaps '-' or '.')");
             if (!haveRecord)
                 throw InputError(sourceName, lineNumber, "residues before the first '>' header");
-            open.record.rowText += c;
+            columns += c;
         }
+        appendColumns(open, columns);
     }
     if (!haveRecord)
         throw InputError(sourceName, lineNumber == 0 ? 1 : lineNumber, "no '>' header: this is not aligned FASTA");

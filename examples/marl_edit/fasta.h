@@ -4,7 +4,8 @@
 // A record starts at a '>' line: the first word is the row's name, the rest its description.
 // The lines up to the next '>' hold the row's columns, wrapped or not: letters and '*' are
 // residues, '-' and '.' are gaps, and whitespace is ignored. Every row must have as many columns
-// as the first one.
+// as the first one, and no more than the alignment model's maximum row length. A UTF-8
+// byte-order mark at the start, as some editors write, is skipped.
 #ifndef MARLEDIT_FASTA_H
 #define MARLEDIT_FASTA_H
 
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace marledit {
+
+// Removes a UTF-8 byte-order mark from the start of the first line of a text.
+void skipByteOrderMark(std::string& firstLine);
 
 struct FastaRecord {
     std::string name;

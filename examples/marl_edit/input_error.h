@@ -17,6 +17,15 @@ public:
     }
 };
 
+// A count with its thousands separated by commas, as messages print large numbers.
+inline std::string withThousands(unsigned long long value)
+{
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 } // namespace marledit
 
 #endif

@@ -3,17 +3,24 @@
 #include "alignment_io.h"
 #include "edit_session.h"
 #include "fasta.h"
+#include "gff_features.h"
 #include "input_error.h"
 #include "options.h"
+#include "output_file.h"
 #include "samples.h"
 #include "script.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -29,9 +36,21 @@ public:
 int const kBadInputStatus = 2;
 int const kFailureStatus = 1;
 
-std::string cannot(char const* what, std::string const& path)
+std::string cannot(char const* what, std::string const& path, int error)
 {
-    return std::string("cannot ") + what + " " + path + ": " + std::strerror(errno);
+    return std::string("cannot ") + what + " " + path + ": " + std::strerror(error);
+}
+
+// Opens a file to read; a folder opens on some systems but reads as nothing, so it is refused.
+std::ifstream openToRead(std::string const& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw UnreadableFile(cannot("read", path, EISDIR));
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw UnreadableFile(cannot("read", path, errno));
+    return file;
 }
 
 std::vector<FastaRecord> readInput(std::string const& path)
@@ -42,15 +61,18 @@ std::vector<FastaRecord> readInput(std::string const& path)
     }
     if (path == "-")
         return readAlignedFasta(std::cin, "<stdin>");
-    std::ifstream file(path);
-    if (!file)
-        throw UnreadableFile(cannot("read", path));
-    return readAlignedFasta(file, path);
+    std::ifstream file = openToRead(path);
+    std::vector<FastaRecord> records = readAlignedFasta(file, path);
+    if (file.bad())
+        throw UnreadableFile(cannot("read", path, EIO));
+    return records;
 }
 
-std::vector<ScriptLine> readScript(std::vector<ScriptSource> const& sources)
+// The demo script belongs to the built-in sample: a user's file given without a script is only
+// checked and written back.
+std::vector<ScriptLine> readScript(std::vector<ScriptSource> const& sources, bool sample)
 {
-    if (sources.empty())
+    if (sources.empty() && sample)
         return splitScript(kDemoScript, kDemoSource);
     std::vector<ScriptLine> lines;
     for (ScriptSource const& source : sources) {
@@ -58,30 +80,40 @@ std::vector<ScriptLine> readScript(std::vector<ScriptSource> const& sources)
             lines.push_back(ScriptLine{"-e", source.ordinal, source.value});
             continue;
         }
-        std::ifstream file(source.value);
-        if (!file)
-            throw UnreadableFile(cannot("read", source.value));
+        std::ifstream file = openToRead(source.value);
         std::ostringstream text;
         text << file.rdbuf();
+        if (file.bad())
+            throw UnreadableFile(cannot("read", source.value, EIO));
         std::vector<ScriptLine> const fileLines = splitScript(text.str(), source.value);
         lines.insert(lines.end(), fileLines.begin(), fileLines.end());
     }
     return lines;
 }
 
-void writeOutput(std::string const& path, std::vector<FastaRecord> const& records, bool separate)
+bool colourWanted(Options::Colour colour)
 {
-    if (path.empty()) {
-        if (separate)
-            std::cout << '\n';
-        writeAlignedFasta(std::cout, records);
-        return;
-    }
-    std::ofstream file(path);
-    if (file)
-        writeAlignedFasta(file, records);
-    if (!file || !file.flush())
-        throw std::runtime_error(cannot("write", path));
+    if (colour != Options::Colour::kAuto)
+        return colour == Options::Colour::kAlways;
+    char const* const noColour = std::getenv("NO_COLOR");
+    char const* const terminal = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && (noColour == nullptr || *noColour == '\0') &&
+           (terminal == nullptr || std::string(terminal) != "dumb");
+}
+
+void readFeatures(std::string const& path, Marl::Alignment& alignment)
+{
+    std::ifstream file = openToRead(path);
+    readGffFeatures(file, path, alignment);
+}
+
+// The features are formatted first and the file is replaced whole, so that one that cannot be
+// written leaves the file as it was.
+void writeFeatures(std::string const& path, Marl::Alignment const& alignment)
+{
+    std::ostringstream features;
+    writeGffFeatures(features, alignment);
+    replaceFile(path, [&features](std::ostream& file) { file << features.str(); });
 }
 
 int run(Options const& options)
@@ -90,19 +122,38 @@ int run(Options const& options)
     boost::shared_ptr<Marl::Alignment> const alignment = buildAlignment(records);
     if (options.inputPath.empty())
         alignment->addFixedBlocks({kSampleFixedBlock}, false);
-    std::vector<Edit> const edits = parseScript(readScript(options.scripts), alignment->size());
+    if (!options.gffPath.empty())
+        readFeatures(options.gffPath, *alignment);
+    std::vector<Edit> const edits = parseScript(readScript(options.scripts, options.inputPath.empty()),
+                                                alignment->size(), records.front().rowText.size());
 
+    CheckedOutput standardOutput(STDOUT_FILENO, "standard output");
+    std::ostream& out = standardOutput.stream();
     std::ostream discarded(nullptr);
-    std::ostream& log = options.quiet ? discarded : std::cout;
-    std::ostream& notices = options.quiet ? std::cerr : std::cout;
-    RenderStyle const style = isatty(STDOUT_FILENO) ? RenderStyle::kColour : RenderStyle::kPlain;
+    std::ostream& log = options.quiet ? discarded : out;
+    std::ostream& notices = options.quiet ? std::cerr : out;
+    RenderStyle const style = options.quiet                  ? RenderStyle::kHidden
+                              : colourWanted(options.colour) ? RenderStyle::kColour
+                                                             : RenderStyle::kPlain;
     EditSession session(*alignment, log, notices, style);
     log << "Loaded " << alignment->size() << " rows\n";
     renderAlignment(log, *alignment, style);
-    for (Edit const& edit : edits)
+    for (Edit const& edit : edits) {
         session.perform(edit);
+        standardOutput.check();
+    }
 
-    writeOutput(options.outputPath, alignmentRecords(*alignment), !options.quiet);
+    if (!options.gffOutputPath.empty())
+        writeFeatures(options.gffOutputPath, *alignment);
+    std::vector<FastaRecord> const result = alignmentRecords(*alignment);
+    if (options.outputPath.empty()) {
+        if (!options.quiet)
+            out << '\n';
+        writeAlignedFasta(out, result);
+    } else {
+        replaceFile(options.outputPath, [&result](std::ostream& file) { writeAlignedFasta(file, result); });
+    }
+    standardOutput.finish();
     return 0;
 }
 
@@ -110,10 +161,20 @@ int run(Options const& options)
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write then fails with EFBIG and is reported, instead of the
+    // signal ending the program with a partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A standard stream that was closed takes /dev/null opened for reading: no file opened
+    // later lands on its number, and every write to it fails and is reported.
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor)
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDONLY);
     try {
         Options const options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
-            std::cout << usageText();
+            CheckedOutput out(STDOUT_FILENO, "standard output");
+            out.stream() << usageText();
+            out.finish();
             return 0;
         }
         return run(options);

@@ -26,8 +26,13 @@ struct Options {
     std::string inputPath;   // "" for the built-in sample, "-" for standard input
     std::vector<ScriptSource> scripts;
     std::string outputPath;  // "" for standard output
+    std::string gffPath;         // features to load, "" for none
+    std::string gffOutputPath;   // where to write the features, "" for nowhere
     bool quiet = false;
     bool help = false;
+    // Colour on a terminal unless NO_COLOR is set or TERM is "dumb"; always; never.
+    enum class Colour { kAuto, kAlways, kNever };
+    Colour colour = Colour::kAuto;
 };
 
 Options parseOptions(std::vector<std::string> const& arguments);

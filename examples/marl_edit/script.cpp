@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include "fasta.h"
 #include "input_error.h"
 #include "script_arguments.h"
 #include "verbs.h"
@@ -17,6 +18,8 @@ std::vector<ScriptLine> splitScript(std::string const& text, std::string const& 
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (number == 0)
+            skipByteOrderMark(line);
         lines.push_back(ScriptLine{source, ++number, line});
     }
     return lines;
@@ -32,7 +35,7 @@ std::vector<std::string> scriptWords(std::string const& text)
     return words;
 }
 
-std::vector<Edit> parseScript(std::vector<ScriptLine> const& lines, unsigned rowCount)
+std::vector<Edit> parseScript(std::vector<ScriptLine> const& lines, unsigned rowCount, unsigned columnCount)
 {
     std::vector<Edit> edits;
     for (ScriptLine const& line : lines) {
@@ -47,7 +50,7 @@ std::vector<Edit> parseScript(std::vector<ScriptLine> const& lines, unsigned row
         for (std::string const& word : words)
             joined += (joined.empty() ? "" : " ") + word;
         words.erase(words.begin());
-        ScriptArguments arguments(line, *verb, std::move(words), rowCount);
+        ScriptArguments arguments(line, *verb, std::move(words), rowCount, columnCount);
         edits.push_back(Edit{line, joined, verb->parse(arguments)});
     }
     return edits;

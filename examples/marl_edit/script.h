@@ -35,9 +35,9 @@ std::vector<ScriptLine> splitScript(std::string const& text, std::string const& 
 // The words of a line before its comment.
 std::vector<std::string> scriptWords(std::string const& text);
 
-// Parses every line against an alignment of rowCount rows; throws InputError at the first bad
-// line. Blank and comment lines give no edit.
-std::vector<Edit> parseScript(std::vector<ScriptLine> const& lines, unsigned rowCount);
+// Parses every line against an alignment of rowCount rows and columnCount columns as loaded;
+// throws InputError at the first bad line. Blank and comment lines give no edit.
+std::vector<Edit> parseScript(std::vector<ScriptLine> const& lines, unsigned rowCount, unsigned columnCount);
 
 } // namespace marledit
 

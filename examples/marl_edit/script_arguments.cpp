@@ -3,14 +3,16 @@
 #include "input_error.h"
 #include "verbs.h"
 
+#include <marl/model/seq_align.h>
+
 #include <charconv>
 #include <climits>
 
 namespace marledit {
 
 ScriptArguments::ScriptArguments(ScriptLine const& line, Verb const& verb, std::vector<std::string> words,
-                                 unsigned rowCount)
-    : line_(line), verb_(verb), words_(std::move(words)), rowCount_(rowCount)
+                                 unsigned rowCount, unsigned columnCount)
+    : line_(line), verb_(verb), words_(std::move(words)), rowCount_(rowCount), columnCount_(columnCount)
 {
 }
 
@@ -40,11 +42,46 @@ unsigned ScriptArguments::number(char const* what)
 
 unsigned ScriptArguments::row()
 {
-    unsigned const value = number("ROW");
+    return checkedRow(number("ROW"));
+}
+
+unsigned ScriptArguments::checkedRow(unsigned value) const
+{
     if (value >= rowCount_)
         fail("row " + std::to_string(value) + " is out of range (the alignment has " + std::to_string(rowCount_) +
              " rows, 0 to " + std::to_string(rowCount_ - 1) + ")");
     return value;
+}
+
+std::vector<unsigned> ScriptArguments::rows()
+{
+    std::vector<unsigned> values = numbers("ROWS");
+    for (unsigned& value : values)
+        value = checkedRow(value);
+    return values;
+}
+
+std::vector<unsigned> ScriptArguments::numbers(char const* what)
+{
+    std::string const& word = next(what);
+    std::vector<unsigned> values;
+    char const* position = word.data();
+    char const* const last = word.data() + word.size();
+    while (true) {
+        unsigned value = 0;
+        auto const [end, error] = std::from_chars(position, last, value);
+        if (error != std::errc() || (end != last && *end != ','))
+            fail(std::string(what) + " must be numbers separated by commas, not '" + word + "'");
+        values.push_back(value);
+        if (end == last)
+            return values;
+        position = end + 1;
+    }
+}
+
+std::string ScriptArguments::word(char const* what)
+{
+    return next(what);
 }
 
 int ScriptArguments::length(char const* what)
@@ -55,7 +92,31 @@ int ScriptArguments::length(char const* what)
     return static_cast<int>(value);
 }
 
+unsigned ScriptArguments::column(char const* what)
+{
+    unsigned const value = number(what);
+    if (value >= columnCount_)
+        fail(std::string(what) + " " + std::to_string(value) + " is outside the alignment (it has " +
+             std::to_string(columnCount_) + " columns, 0 to " + std::to_string(columnCount_ - 1) + ")");
+    return value;
+}
+
+int ScriptArguments::gapsToOpen(char const* what)
+{
+    int const value = length(what);
+    if (static_cast<unsigned>(value) > Marl::SeqAlign::kMaxTotalLength - columnCount_)
+        fail(std::string(what) + " " + std::to_string(value) + " would make a row of " +
+             withThousands(static_cast<unsigned long long>(columnCount_) + static_cast<unsigned>(value)) +
+             " columns; the most a row can hold is " + withThousands(Marl::SeqAlign::kMaxTotalLength));
+    return value;
+}
+
 std::string ScriptArguments::choice(char const* what, std::initializer_list<char const*> allowed)
+{
+    return choice(what, std::vector<char const*>(allowed));
+}
+
+std::string ScriptArguments::choice(char const* what, std::vector<char const*> const& allowed)
 {
     std::string const& word = next(what);
     for (char const* candidate : allowed)

@@ -23,5 +23,12 @@
 #include <marl/sequence/sequence_property_commands.h>
 #include <marl/sequence/sequence_strand_commands.h>
 #include <marl/util/compare_no_case.h>
+#include <marl/residues/column_strand_commands.h>
+#include <marl/blocks/chain_break_commands.h>
+#include <marl/blocks/block_sliding_commands.h>
+#include <marl/blocks/slide_block_data.h>
+#include <marl/alignment/alignment_attribute_commands.h>
+#include <marl/residues/residue_insertion_commands.h>
+#include <marl/residues/selection_deletion_commands.h>
 
 #endif

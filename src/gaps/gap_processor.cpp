@@ -31,6 +31,17 @@ Segment const& segmentOf(Alignment const& alignment, unsigned row)
     return alignment.layout[row];
 }
 
+// Whether opening count gaps could push a row past the most a row can hold, which the model
+// would meet by quietly opening fewer. Only the gesture row is measured unless the gesture or
+// fixed blocks can carry the gaps into other rows; then the longest row is.
+bool wouldPassMaxLength(Alignment const& alignment, unsigned row, unsigned count, bool gestureReachesOtherRows)
+{
+    unsigned const longest = gestureReachesOtherRows || !alignment.fixedBlocks.empty()
+                                 ? alignment.layout.getMaxTotalLength()
+                                 : alignment.getTotalLength(row);
+    return count > SeqAlign::kMaxTotalLength - longest;
+}
+
 // Removes up to count gaps of the run that begins at column from an editable row; returns the
 // number removed. The gaps from column to the run's end are the ones that go.
 unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsigned count)
@@ -40,6 +51,81 @@ unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsi
         return 0;
     unsigned const wanted = std::min(count, detail::gapsFrom(segment, column));
     return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
+}
+
+// Where a fixed block's residues stood before a gesture: for each of its rows that holds a
+// residue inside the block, the first such residue and its column.
+struct BlockAnchor {
+    FixedBlock block;
+    struct RowAnchor {
+        unsigned row, residue, column;
+    };
+    std::vector<RowAnchor> rows;
+};
+
+std::vector<BlockAnchor> anchorBlocks(Alignment const& alignment)
+{
+    std::vector<BlockAnchor> anchors;
+    anchors.reserve(alignment.fixedBlocks.size());
+    for (FixedBlock const& block : alignment.fixedBlocks) {
+        BlockAnchor anchor{block, {}};
+        unsigned const lastRow = std::min<unsigned long long>(block.lastRow, alignment.size() - 1ull);
+        for (unsigned long long row = block.firstRow; row <= lastRow && row < alignment.size(); ++row) {
+            Segment const& segment = segmentOf(alignment, static_cast<unsigned>(row));
+            if (block.startColumn >= segment.getTotalLength())
+                continue;
+            unsigned const residue = segment.calcIndexAlign(block.startColumn);
+            if (residue >= segment.getResidueCount())
+                continue;
+            unsigned const column = segment.calcIndexSeq(residue);
+            if (column <= block.endColumn)
+                anchor.rows.push_back({static_cast<unsigned>(row), residue, column});
+        }
+        anchors.push_back(std::move(anchor));
+    }
+    return anchors;
+}
+
+// How far right the block's residues moved, when every anchored row moved them by the same
+// count; 0 when they did not move, moved unevenly or the block holds no residue.
+unsigned evenShift(Alignment const& alignment, BlockAnchor const& anchor)
+{
+    unsigned shift = 0;
+    for (std::size_t i = 0; i < anchor.rows.size(); ++i) {
+        BlockAnchor::RowAnchor const& row = anchor.rows[i];
+        unsigned const column = segmentOf(alignment, row.row).calcIndexSeq(row.residue);
+        if (column < row.column)
+            return 0;
+        unsigned const rowShift = column - row.column;
+        if (i == 0)
+            shift = rowShift;
+        else if (rowShift != shift)
+            return 0;
+    }
+    return shift;
+}
+
+// Moves every block that the gesture's own steps left on its columns, while all its rows'
+// residues moved right by the same count, onto those residues again: a lock never slides off
+// what it locked. Blocks the steps moved stay where the steps put them.
+void followShiftedResidues(Alignment& alignment, std::vector<BlockAnchor> const& anchors)
+{
+    if (alignment.fixedBlocks.size() != anchors.size())
+        return;
+    std::vector<FixedBlock> blocks = alignment.fixedBlocks;
+    bool moved = false;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i] != anchors[i].block)
+            continue;
+        unsigned const shift = evenShift(alignment, anchors[i]);
+        if (shift == 0 || blocks[i].endColumn > 0xFFFFFFFFu - shift)
+            continue;
+        blocks[i].startColumn += shift;
+        blocks[i].endColumn += shift;
+        moved = true;
+    }
+    if (moved)
+        alignment.setFixedBlocks(blocks);
 }
 
 } // namespace
@@ -157,8 +243,18 @@ void GapProcessor::insertIntoRows(int first, int last, unsigned column, unsigned
 
 bool GapProcessor::InsertGaps(GapChangeData const& data)
 {
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+    bool const reachesOtherRows = data.IsAltKeyDown() || data.IsRightButton() || !data.selectedResidueBlocks.empty();
+    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size() ||
+        wouldPassMaxLength(*alignment, data.seqIndex, data.length, reachesOtherRows))
         return false;
+    std::vector<BlockAnchor> const anchors = anchorBlocks(*alignment);
+    bool const result = insertGesture(data);
+    followShiftedResidues(*alignment, anchors);
+    return result;
+}
+
+bool GapProcessor::insertGesture(GapChangeData const& data)
+{
     unsigned const column = data.IsRightButton() ? data.start + 1 : data.start;
     if (data.areGapsForSelectedSequence && !data.selectedResidueBlocks.empty())
         return insertAtSelectedBlocks(data);
@@ -205,11 +301,8 @@ bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
     if (first < 0 && last < 0)
         return false;
 
-    bool inserted = false;
-    if (!data.residueInserted) {
+    if (!data.residueInserted)
         Insert(row, column, data.length, false);
-        inserted = true;
-    }
     if (data.gapFromDelete)
         return true;
 
@@ -238,12 +331,13 @@ bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
             if (r != row && !alignment->isInFixedBlock(r, column) && alignment->getLastFixedPos(r, lastFixed) &&
                 lastFixed > column) {
                 Insert(r, column, data.length, false);
-                inserted = true;
             }
         }
     }
-    if (inserted)
-        alignment->adjustFixedBlocks(signedColumn(column), static_cast<int>(data.length), first, last);
+    // The gesture row has taken the gaps at the column, or, when the record says so, the
+    // caller's residues: either way its blocks right of the column, and the blocks tied to them,
+    // move right with what they lock.
+    alignment->adjustFixedBlocks(signedColumn(column), static_cast<int>(data.length), first, last);
     return true;
 }
 

@@ -172,13 +172,16 @@ bool JoinFeatures::execute()
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (features.size() < 2)
             return false;
-        boost::shared_ptr<Feature> join = features.front();
-        for (std::size_t i = 1; i < features.size(); ++i)
-            join = Feature::join(join, features[i]);
-        // Only null features: nothing to put in their place, and undo would have nothing to take out.
-        if (join == nullptr)
-            return false;
-        joined = join;
+        // A redo puts back the feature of the first execute, so later commands naming it still work.
+        if (joined == nullptr) {
+            boost::shared_ptr<Feature> join = features.front();
+            for (std::size_t i = 1; i < features.size(); ++i)
+                join = Feature::join(join, features[i]);
+            // Only null features: nothing to put in their place, and undo would have nothing to take out.
+            if (join == nullptr)
+                return false;
+            joined = join;
+        }
         savedFeatures = sequence.features();
         sequence.removeFeatures(features);
         sequence.addFeature(joined, true);
@@ -213,11 +216,14 @@ bool SplitFeature::execute()
     return executeOnSequence(descriptor, executed, [this](Sequence& sequence) {
         if (feature == nullptr || !sequence.hasFeature(feature))
             return false;
-        // Without parts undo could not tell what to take out, and the feature would be lost.
-        std::vector<boost::shared_ptr<Feature> > split = Feature::split(feature);
-        if (split.empty())
-            return false;
-        parts.swap(split);
+        // A redo puts back the parts of the first execute, so later commands naming them still work.
+        if (parts.empty()) {
+            // Without parts undo could not tell what to take out, and the feature would be lost.
+            std::vector<boost::shared_ptr<Feature> > split = Feature::split(feature);
+            if (split.empty())
+                return false;
+            parts.swap(split);
+        }
         savedFeatures = sequence.features();
         sequence.removeFeature(feature);
         sequence.addFeatures(parts, true);

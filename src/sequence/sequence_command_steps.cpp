@@ -20,6 +20,15 @@ void restoreReferences(Sequence& sequence, std::vector<boost::shared_ptr<Referen
         sequence.addPub(reference);
 }
 
+void restoreMolecule(NASequence& sequence, MoleculeType molecule, std::string const& codes)
+{
+    sequence.setMolecule(molecule);
+    if (codes.size() != sequence.size())
+        return;
+    for (unsigned position = 0; position < sequence.size(); ++position)
+        sequence.getResidue(position)->setCode(codes[position]);
+}
+
 } // namespace detail
 } // namespace Cmd
 } // namespace Marl

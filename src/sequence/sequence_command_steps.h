@@ -7,6 +7,7 @@
 
 #include "command/command_steps.h"
 
+#include <string>
 #include <vector>
 
 namespace Marl {
@@ -36,6 +37,11 @@ bool undoOnSequence(unsigned descriptor, bool& executed, Restore restore)
 // table has ties, is unsorted or holds an object twice. O(F^2) in the table's length
 void restoreFeatureTable(Sequence& sequence, std::vector<boost::shared_ptr<Feature> > const& saved);
 void restoreReferences(Sequence& sequence, std::vector<boost::shared_ptr<Reference> > const& saved);
+
+// Puts a nucleotide sequence back to a saved molecule value and saved residue codes, leaving
+// the attributes alone: the exact undo of setRNA, which rewrites T and U and knows only DNA and
+// RNA. Codes of another length than the sequence's are not applied. O(n)
+void restoreMolecule(NASequence& sequence, MoleculeType molecule, std::string const& codes);
 
 } // namespace detail
 } // namespace Cmd

@@ -160,6 +160,7 @@ bool ChangeMolecule::execute()
         if (nucleotides == nullptr || (newValue & kMoleculeNucleic) == 0 || nucleotides->getMolecule() == newValue)
             return false;
         oldValue = nucleotides->getMolecule();
+        oldCodes = nucleotides->getSequenceData();
         nucleotides->setRNA(newValue == kMoleculeRNA, true);
         sequence.moleculeChanged.notify(sequence);
         return true;
@@ -172,7 +173,7 @@ bool ChangeMolecule::undo()
         NASequence* const nucleotides = dynamic_cast<NASequence*>(&sequence);
         if (nucleotides == nullptr || oldValue == kMoleculeNone)
             return false;
-        nucleotides->setRNA(oldValue == kMoleculeRNA, true);
+        detail::restoreMolecule(*nucleotides, oldValue, oldCodes);
         sequence.moleculeChanged.notify(sequence);
         return true;
     });

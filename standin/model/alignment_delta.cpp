@@ -47,7 +47,10 @@ SeqAlign::Segment Alignment::fittedSegment(SeqAlign::Segment const& saved, Seque
 
 void Alignment::undoColumnEdit(Delta const& delta)
 {
-    int const found = getIndexForDescriptor(delta.sequenceDescriptor_);
+    // The edited row still holds the sequence unless rows moved since: O(1) instead of a search,
+    // so undoing one token per row of a large alignment is not O(R^2).
+    bool const inPlace = delta.row_ < size() && rows_[delta.row_]->getDescriptor() == delta.sequenceDescriptor_;
+    int const found = inPlace ? static_cast<int>(delta.row_) : getIndexForDescriptor(delta.sequenceDescriptor_);
     if (found < 0 || rows_[found]->size() != delta.postEditResidues_)
         throw std::invalid_argument("Alignment::undo: the row no longer holds the edited residues");
     if (layout.size() != size())

@@ -89,6 +89,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned leng
 
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutColumns));
     delta->sequenceDescriptor_ = sequence.getDescriptor();
+    delta->row_ = row;
     delta->savedSegment_ = segment;
     delta->residueIndex_ = firstResidue;
     delta->removedResidues_.assign(sequence.residues.begin() + firstResidue, sequence.residues.begin() + endResidue);
@@ -141,6 +142,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::stri
 
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kInsertColumns));
     delta->sequenceDescriptor_ = sequence.getDescriptor();
+    delta->row_ = row;
     delta->savedSegment_ = segment;
     delta->residueIndex_ = firstResidue;
     delta->insertedResidues_ = static_cast<unsigned>(insertedResidues.size());

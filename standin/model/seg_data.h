@@ -7,26 +7,36 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace Marl {
 namespace detail {
 
-// gapsBefore is the number of gaps in the runs before this one, so the run starts at column
-// pos + gapsBefore.
+// len gaps in front of residue pos.
 struct GapRun {
-    unsigned pos, len, gapsBefore;
-    bool operator==(GapRun const& other) const
-    {
-        return pos == other.pos && len == other.len && gapsBefore == other.gapsBefore;
-    }
+    unsigned pos, len;
+    bool operator==(GapRun const& other) const { return pos == other.pos && len == other.len; }
 };
 
+// The runs, and apart from them the column each run starts at (pos plus the gaps of the runs
+// before it): column searches read a dense array of starts, and an edit shifts the starts after
+// it in one contiguous pass the compiler vectorises. The summaries hold the start and the pos of
+// every kSummaryStep-th run, so a search scans a summary for its block of runs and then that
+// block, two short stretches compared at once, instead of following a chain of dependent probes.
 struct SegData {
+    static const std::size_t kSummaryStep = 16;
     unsigned residues = 0;
     unsigned gaps = 0;
     std::vector<GapRun> runs;
+    std::vector<unsigned> starts;         // parallel to runs
+    std::vector<unsigned> startSummary;   // starts[k * kSummaryStep]
+    std::vector<unsigned> posSummary;     // runs[k * kSummaryStep].pos
+    // The gaps of the runs before run i.
+    unsigned gapsBefore(std::size_t i) const { return starts[i] - runs[i].pos; }
+    // Brings the summaries up to date for the runs from first on, after an edit there. O(g/16)
+    void summarise(std::size_t first);
 };
 
 // Builds segment data from pieces laid out left to right; adjacent pieces of one kind merge.

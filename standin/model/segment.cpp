@@ -10,20 +10,19 @@ namespace Marl {
 
 namespace {
 
-typedef std::vector<detail::GapRun>::const_iterator RunIterator;
+const std::size_t kNoRun = static_cast<std::size_t>(-1);
 
-// The number of leading runs for which inFront holds; runs are partitioned by it. A binary
-// search whose step is a conditional move rather than a branch: the runs of a row are probed at
-// random places, where a branch would be mispredicted half the time. Without branches the
-// next probe would wait for this one's cache miss, so both candidates for it are fetched ahead
-// (a row out of cache, as when a command visits every row).
-template <typename Predicate>
-std::size_t countInFront(std::vector<detail::GapRun> const& runs, Predicate inFront)
+// The number of leading elements for which inFront holds; elements are partitioned by it. A
+// binary search whose step is a conditional move rather than a branch: a branch would be
+// mispredicted half the time. Without branches the next probe would wait for this one's cache
+// miss, so both candidates for it are fetched ahead. O(log n)
+template <typename Element, typename Predicate>
+std::size_t binaryCountInFront(std::vector<Element> const& elements, Predicate inFront)
 {
-    std::size_t length = runs.size();
+    std::size_t length = elements.size();
     if (length == 0)
         return 0;
-    detail::GapRun const* first = runs.data();
+    Element const* first = elements.data();
     while (length > 1) {
         std::size_t const half = length / 2;
 #if defined(__GNUC__)
@@ -33,7 +32,54 @@ std::size_t countInFront(std::vector<detail::GapRun> const& runs, Predicate inFr
         first = inFront(first[half]) ? first + half : first;
         length -= half;
     }
-    return static_cast<std::size_t>(first - runs.data()) + (inFront(*first) ? 1 : 0);
+    return static_cast<std::size_t>(first - elements.data()) + (inFront(*first) ? 1 : 0);
+}
+
+unsigned keyOf(unsigned start)
+{
+    return start;
+}
+
+unsigned keyOf(detail::GapRun const& run)
+{
+    return run.pos;
+}
+
+// Up to this many summary entries (1,024 runs) a plain count beats a binary search: it compares
+// several entries per instruction and nothing waits on an earlier load.
+const std::size_t kScannedSummary = 64;
+
+// The number of leading runs whose key (an element of keys) satisfies inFront; runs are
+// partitioned by it and summary holds every kSummaryStep-th key. The summary gives the block,
+// the block the run, each by counting the keys in front. O(log g), O(g/16) while the summary
+// is scanned, which bounds it at 64.
+template <typename Element, typename Predicate>
+std::size_t countInFront(std::vector<Element> const& keys, std::vector<unsigned> const& summary, Predicate inFront)
+{
+    // 32-bit counts keep the vectorised compares at four keys per instruction.
+    std::size_t blocks = 0;
+    if (summary.size() <= kScannedSummary) {
+        unsigned scanned = 0;
+        for (unsigned const key : summary)
+            scanned += inFront(key) ? 1u : 0u;
+        blocks = scanned;
+    } else {
+        blocks = binaryCountInFront(summary, inFront);
+    }
+    if (blocks == 0)
+        return 0;
+    std::size_t const step = detail::SegData::kSummaryStep;
+    std::size_t const first = (blocks - 1) * step;
+    Element const* const block = keys.data() + first;
+    unsigned inBlock = 0;
+    if (keys.size() - first >= step) {
+        for (std::size_t i = 0; i < step; ++i)
+            inBlock += inFront(keyOf(block[i])) ? 1u : 0u;
+    } else {
+        for (std::size_t i = 0; i < keys.size() - first; ++i)
+            inBlock += inFront(keyOf(block[i])) ? 1u : 0u;
+    }
+    return first + inBlock;
 }
 
 detail::SegData const& emptyData()
@@ -42,19 +88,38 @@ detail::SegData const& emptyData()
     return empty;
 }
 
-// The last run starting at or before column, or runs.end() when there is none.
-RunIterator runAtOrBeforeColumn(std::vector<detail::GapRun> const& runs, unsigned column)
+// The data behind a handle. The members below read it through this rather than through data(),
+// which a shared library may only call through its symbol table.
+inline detail::SegData const& dataOf(boost::shared_ptr<detail::SegData const> const& data)
 {
-    std::size_t const inFront =
-        countInFront(runs, [column](detail::GapRun const& run) { return run.pos + run.gapsBefore <= column; });
-    return inFront == 0 ? runs.end() : runs.begin() + (inFront - 1);
+    return data ? *data : emptyData();
 }
 
-// The last run in front of a residue at or before index, or runs.end() when there is none.
-RunIterator runAtOrBeforeResidue(std::vector<detail::GapRun> const& runs, unsigned index)
+// The last run starting at or before column, or kNoRun when there is none.
+std::size_t runAtOrBeforeColumn(detail::SegData const& data, unsigned column)
 {
-    std::size_t const inFront = countInFront(runs, [index](detail::GapRun const& run) { return run.pos <= index; });
-    return inFront == 0 ? runs.end() : runs.begin() + (inFront - 1);
+    return countInFront(data.starts, data.startSummary, [column](unsigned start) { return start <= column; }) - 1;
+}
+
+// The last run in front of a residue at or before index, or kNoRun when there is none.
+std::size_t runAtOrBeforeResidue(detail::SegData const& data, unsigned index)
+{
+    return countInFront(data.runs, data.posSummary, [index](unsigned pos) { return pos <= index; }) - 1;
+}
+
+// The first run in front of a residue at or after index (runs.size() when there is none).
+std::size_t runAtOrAfterResidue(detail::SegData const& data, unsigned index)
+{
+    return countInFront(data.runs, data.posSummary, [index](unsigned pos) { return pos < index; });
+}
+
+// Moves the runs from first on by delta columns (negative: to the left).
+void shiftStarts(detail::SegData& data, std::size_t first, unsigned delta)
+{
+    unsigned* const starts = data.starts.data();
+    std::size_t const end = data.starts.size();
+    for (std::size_t i = first; i < end; ++i)
+        starts[i] += delta;
 }
 
 // The data behind a handle, ready for writing: edited in place when this handle is its only
@@ -77,117 +142,120 @@ SeqAlign::Segment::Segment(boost::shared_ptr<detail::SegData const> data) : data
 
 detail::SegData const& SeqAlign::Segment::data() const
 {
-    return data_ ? *data_ : emptyData();
+    return dataOf(data_);
 }
 
 unsigned SeqAlign::Segment::getResidueCount() const
 {
-    return data().residues;
+    return dataOf(data_).residues;
 }
 
 unsigned SeqAlign::Segment::getTotalLength() const
 {
-    return data().residues + data().gaps;
+    detail::SegData const& row = dataOf(data_);
+    return row.residues + row.gaps;
 }
 
 unsigned SeqAlign::Segment::getGapCount() const
 {
-    return data().gaps;
+    return dataOf(data_).gaps;
 }
 
 unsigned SeqAlign::Segment::getLeadingGaps() const
 {
-    std::vector<detail::GapRun> const& runs = data().runs;
+    std::vector<detail::GapRun> const& runs = dataOf(data_).runs;
     return !runs.empty() && runs.front().pos == 0 ? runs.front().len : 0;
 }
 
 unsigned SeqAlign::Segment::getTrailingGaps() const
 {
-    std::vector<detail::GapRun> const& runs = data().runs;
-    return !runs.empty() && runs.back().pos == data().residues ? runs.back().len : 0;
+    detail::SegData const& row = dataOf(data_);
+    return !row.runs.empty() && row.runs.back().pos == row.residues ? row.runs.back().len : 0;
 }
 
 std::vector<SeqAlign::GapRun> SeqAlign::Segment::getGapRuns() const
 {
+    detail::SegData const& row = dataOf(data_);
     std::vector<GapRun> columnRuns;
-    columnRuns.reserve(data().runs.size());
-    for (detail::GapRun const& run : data().runs)
-        columnRuns.push_back(GapRun{run.pos + run.gapsBefore, run.len});
+    columnRuns.reserve(row.runs.size());
+    for (std::size_t i = 0; i < row.runs.size(); ++i)
+        columnRuns.push_back(GapRun{row.starts[i], row.runs[i].len});
     return columnRuns;
 }
 
 bool SeqAlign::Segment::isGapAlign(unsigned column) const
 {
-    if (column >= getTotalLength())
+    detail::SegData const& row = dataOf(data_);
+    if (column >= row.residues + row.gaps)
         return false;
-    std::vector<detail::GapRun> const& runs = data().runs;
-    RunIterator const run = runAtOrBeforeColumn(runs, column);
-    return run != runs.end() && column - (run->pos + run->gapsBefore) < run->len;
+    std::size_t const run = runAtOrBeforeColumn(row, column);
+    return run != kNoRun && column - row.starts[run] < row.runs[run].len;
 }
 
 unsigned SeqAlign::Segment::calcIndexAlign(unsigned column) const
 {
-    if (column >= getTotalLength())
-        return data().residues;
-    std::vector<detail::GapRun> const& runs = data().runs;
-    RunIterator const run = runAtOrBeforeColumn(runs, column);
-    if (run == runs.end())
+    detail::SegData const& row = dataOf(data_);
+    if (column >= row.residues + row.gaps)
+        return row.residues;
+    std::size_t const run = runAtOrBeforeColumn(row, column);
+    if (run == kNoRun)
         return column;
-    if (column - (run->pos + run->gapsBefore) < run->len)
-        return run->pos;
-    return column - run->gapsBefore - run->len;
+    unsigned const start = row.starts[run];
+    detail::GapRun const& found = row.runs[run];
+    if (column - start < found.len)
+        return found.pos;
+    return column - (start - found.pos) - found.len;
 }
 
 unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
 {
-    if (index >= data().residues)
+    detail::SegData const& row = dataOf(data_);
+    if (index >= row.residues)
         return npos;
-    std::vector<detail::GapRun> const& runs = data().runs;
-    RunIterator const run = runAtOrBeforeResidue(runs, index);
-    return run == runs.end() ? index : index + run->gapsBefore + run->len;
+    std::size_t const run = runAtOrBeforeResidue(row, index);
+    return run == kNoRun ? index : index + row.gapsBefore(run) + row.runs[run].len;
 }
 
 unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
 {
-    detail::SegData const& old = data();
+    detail::SegData const& old = dataOf(data_);
     unsigned const total = old.residues + old.gaps;
     count = std::min(count, total >= kMaxTotalLength ? 0u : kMaxTotalLength - total);
     if (count == 0)
         return 0;
     index = std::min(index, old.residues);
     detail::SegData& edited = writableData(data_);
-    std::vector<detail::GapRun>& runs = edited.runs;
-    std::vector<detail::GapRun>::iterator run =
-        runs.begin() + countInFront(runs, [index](detail::GapRun const& r) { return r.pos < index; });
-    if (run != runs.end() && run->pos == index) {
-        run->len += count;
+    std::size_t const run = runAtOrAfterResidue(edited, index);
+    if (run != edited.runs.size() && edited.runs[run].pos == index) {
+        edited.runs[run].len += count;
     } else {
-        unsigned const gapsBefore = run == runs.end() ? edited.gaps : run->gapsBefore;
-        run = runs.insert(run, detail::GapRun{index, count, gapsBefore});
+        unsigned const gapsBefore = run == edited.runs.size() ? edited.gaps : edited.gapsBefore(run);
+        edited.runs.insert(edited.runs.begin() + run, detail::GapRun{index, count});
+        edited.starts.insert(edited.starts.begin() + run, index + gapsBefore);
     }
-    for (++run; run != runs.end(); ++run)
-        run->gapsBefore += count;
+    shiftStarts(edited, run + 1, count);
+    edited.summarise(run);
     edited.gaps += count;
     return count;
 }
 
 unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
 {
-    detail::SegData const& old = data();
+    detail::SegData const& old = dataOf(data_);
     index = std::min(index, old.residues);
-    RunIterator const found =
-        old.runs.begin() + countInFront(old.runs, [index](detail::GapRun const& r) { return r.pos < index; });
-    if (count == 0 || found == old.runs.end() || found->pos != index)
+    std::size_t const run = runAtOrAfterResidue(old, index);
+    if (count == 0 || run == old.runs.size() || old.runs[run].pos != index)
         return 0;
-    unsigned const removed = std::min(count, found->len);
-    std::ptrdiff_t const foundIndex = found - old.runs.begin();
+    unsigned const removed = std::min(count, old.runs[run].len);
     detail::SegData& edited = writableData(data_);
-    std::vector<detail::GapRun>& runs = edited.runs;
-    std::vector<detail::GapRun>::iterator run = runs.begin() + foundIndex;
-    run->len -= removed;
-    run = run->len == 0 ? runs.erase(run) : run + 1;
-    for (; run != runs.end(); ++run)
-        run->gapsBefore -= removed;
+    std::size_t next = run + 1;
+    if ((edited.runs[run].len -= removed) == 0) {
+        edited.runs.erase(edited.runs.begin() + run);
+        edited.starts.erase(edited.starts.begin() + run);
+        next = run;
+    }
+    shiftStarts(edited, next, 0u - removed);
+    edited.summarise(run);
     edited.gaps -= removed;
     return removed;
 }
@@ -203,14 +271,29 @@ bool SeqAlign::Segment::operator==(Segment const& other) const
 
 namespace detail {
 
+const std::size_t SegData::kSummaryStep;
+
+void SegData::summarise(std::size_t first)
+{
+    std::size_t const blocks = (runs.size() + kSummaryStep - 1) / kSummaryStep;
+    startSummary.resize(blocks);
+    posSummary.resize(blocks);
+    for (std::size_t block = first / kSummaryStep; block < blocks; ++block) {
+        startSummary[block] = starts[block * kSummaryStep];
+        posSummary[block] = runs[block * kSummaryStep].pos;
+    }
+}
+
 void SegmentBuilder::addGaps(unsigned count)
 {
     if (count == 0)
         return;
-    if (!data_.runs.empty() && data_.runs.back().pos == data_.residues)
+    if (!data_.runs.empty() && data_.runs.back().pos == data_.residues) {
         data_.runs.back().len += count;
-    else
-        data_.runs.push_back(GapRun{data_.residues, count, data_.gaps});
+    } else {
+        data_.runs.push_back(GapRun{data_.residues, count});
+        data_.starts.push_back(data_.residues + data_.gaps);
+    }
     data_.gaps += count;
 }
 
@@ -243,6 +326,7 @@ void SegmentBuilder::addColumns(SegData const& row, std::uint64_t from, std::uin
 
 boost::shared_ptr<SegData const> SegmentBuilder::build()
 {
+    data_.summarise(0);
     return boost::make_shared<SegData>(std::move(data_));
 }
 
@@ -253,14 +337,19 @@ boost::shared_ptr<SegData const> withResidueCount(SegData const& row, unsigned r
     resized->gaps = row.gaps;
     unsigned const kept = std::min(residues, row.residues);
     unsigned trailing = 0;
-    for (GapRun const& run : row.runs) {
-        if (run.pos < kept)
-            resized->runs.push_back(run);
-        else
-            trailing += run.len;
+    for (std::size_t i = 0; i < row.runs.size(); ++i) {
+        if (row.runs[i].pos < kept) {
+            resized->runs.push_back(row.runs[i]);
+            resized->starts.push_back(row.starts[i]);
+        } else {
+            trailing += row.runs[i].len;
+        }
     }
-    if (trailing > 0)
-        resized->runs.push_back(GapRun{residues, trailing, row.gaps - trailing});
+    if (trailing > 0) {
+        resized->runs.push_back(GapRun{residues, trailing});
+        resized->starts.push_back(residues + row.gaps - trailing);
+    }
+    resized->summarise(0);
     return resized;
 }
 

@@ -57,7 +57,27 @@ SeqAlign::Segment& SeqAlign::operator[](unsigned row)
     unsigned offset = 0;
     Chunk& chunk = chunks_.writableChunkOf(row, offset);
     chunk.lengthsKnown = false;
+    prefetchRowsAfter(row);
     return chunk.items[offset];
+}
+
+void SeqAlign::prefetchRowsAfter(unsigned row) const
+{
+#if defined(__GNUC__)
+    // The data of the row four ahead, and the search summaries of the row two ahead, whose data
+    // the call two rows back fetched.
+    if (row + 4 < size())
+        __builtin_prefetch(chunks_[row + 4].data_.get());
+    if (row + 2 < size()) {
+        detail::SegData const* const data = chunks_[row + 2].data_.get();
+        if (data) {
+            __builtin_prefetch(data->startSummary.data());
+            __builtin_prefetch(data->posSummary.data());
+        }
+    }
+#else
+    (void)row;
+#endif
 }
 
 unsigned SeqAlign::getMaxTotalLength() const

@@ -32,7 +32,7 @@ TEST_P(CommandContract, ExecuteUndoRedoCycle)
 
     EXPECT_TRUE(command->canExecute());
     EXPECT_FALSE(command->canUndo());
-    EXPECT_TRUE(command->undo()) << "undo of a new command is a no-op";
+    EXPECT_EQ(!GetParam().undoRefusedBeforeExecute, command->undo()) << "undo of a new command is a no-op";
     EXPECT_EQ(before, target->state());
 
     ASSERT_TRUE(command->execute());
@@ -70,6 +70,11 @@ TEST_P(CommandContract, TargetDestroyedAfterExecute)
     CommandPtr command(GetParam().makeCommand(*target, target->descriptor()));
     ASSERT_TRUE(command->execute());
     target->destroy();
+    if (GetParam().holdsTarget) {
+        EXPECT_TRUE(command->undo()) << "the held target is still there to undo on";
+        EXPECT_FALSE(command->canUndo());
+        return;
+    }
     EXPECT_FALSE(command->undo());
     EXPECT_TRUE(command->canUndo());
 }
@@ -81,12 +86,13 @@ TEST_P(CommandContract, CloneOfExecutedCommandIsFresh)
     std::string const before = target->state();
     ASSERT_TRUE(command->execute());
     std::string const executed = target->state();
+    std::string const executedContents = target->contents();
 
     CommandPtr clone(command->clone());
     ASSERT_NE(nullptr, clone);
     EXPECT_TRUE(clone->canExecute());
     EXPECT_FALSE(clone->canUndo());
-    EXPECT_TRUE(clone->undo());
+    EXPECT_EQ(!GetParam().undoRefusedBeforeExecute, clone->undo());
     EXPECT_EQ(executed, target->state()) << "undo of the clone must not touch the target";
     EXPECT_EQ(GetParam().name, clone->getName());
 
@@ -96,7 +102,7 @@ TEST_P(CommandContract, CloneOfExecutedCommandIsFresh)
     ASSERT_EQ(before, target->state());
     CommandPtr again(command->clone());
     ASSERT_TRUE(again->execute());
-    EXPECT_EQ(executed, target->state());
+    EXPECT_EQ(executedContents, target->contents());
 }
 
 TEST_P(CommandContract, CopiesOfExecutedCommandUndo)

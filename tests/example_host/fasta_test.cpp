@@ -59,6 +59,15 @@ TEST(AlignedFastaReading, ReportsTheLineOfEachFault)
         EXPECT_EQ(messageOf(c.text), c.message) << c.text;
 }
 
+TEST(AlignedFastaReading, SkipsAByteOrderMarkAtTheStartOnly)
+{
+    std::vector<FastaRecord> const records = read("\xEF\xBB\xBF>s1\nAC\n");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, "s1");
+    EXPECT_EQ(messageOf(">s1\n\xEF\xBB\xBF" "AC\n"),
+              "in.fa:2: unexpected byte 0xef (residues are letters or '*', gaps '-' or '.')");
+}
+
 TEST(AlignedFastaWriting, WrapsRowsAndWritesEveryGapAsDash)
 {
     std::ostringstream out;

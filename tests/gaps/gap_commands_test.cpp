@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 namespace marltest {
@@ -229,13 +230,17 @@ TEST(AlignAddGaps, UndoRestoresTheSelectionFoundAtConstruction)
 
 TEST(AlignAddGaps, ARefusedGestureStillExecutesAndUndoes)
 {
-    std::unique_ptr<ContractTarget> target = gappedTarget();
-    std::string const before = target->state();
-    AlignAddGaps command(target->descriptor(), GapChangeData(9, 1, 1, false, false, false));
-    EXPECT_TRUE(command.execute());
-    EXPECT_EQ(before, target->state());
-    EXPECT_TRUE(command.undo());
-    EXPECT_EQ(before, target->state());
+    // A missing row, and more gaps than any row can take.
+    for (GapChangeData const& gesture :
+         {GapChangeData(9, 1, 1, false, false, false), GapChangeData(0, 1, INT_MAX, false, true, false)}) {
+        std::unique_ptr<ContractTarget> target = gappedTarget();
+        std::string const before = target->state();
+        AlignAddGaps command(target->descriptor(), gesture);
+        EXPECT_TRUE(command.execute());
+        EXPECT_EQ(before, target->state());
+        EXPECT_TRUE(command.undo());
+        EXPECT_EQ(before, target->state());
+    }
 }
 
 } // namespace

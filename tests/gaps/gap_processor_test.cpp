@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"past the row's end", {"ACGT", "ACGT"}, kInsert, gesture(0, 9, 1), true, {"ACGT-", "ACGT"}},
         GestureCase{"gap from delete stops at the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), false, true), true, {"AC-GT", "ACGT"},
                     {FixedBlock{3, 3, 0, 1}}},
+        GestureCase{"residue inserted: the gesture row's blocks move with its residues", {"ANCGTAC"}, kInsert, withFlags(gesture(0, 1, 1), true, false), true,
+                    {"ANCGTAC"}, {FixedBlock{4, 5, 0, 0}}, "[5-6 x 0-0]"},
         GestureCase{"residue inserted leaves the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), true, false), true, {"ACGT", "AC-GT"}},
         GestureCase{"excluded rows take no gaps", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 1, false, true), true, {"AC-GT", "ACGT"}, {}, "", {1}},
         GestureCase{"inside a fixed block", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 3, 2), true, {"AC--GTAC", "AC--GTAC", "ACGTAC"},
@@ -116,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"AC-GTAC", "AC-GTAC", "AC-GTAC"}, {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
         GestureCase{"beside a fixed block with the right button, each row shifts once", {"ACGTAC", "ACGTAC"}, kInsert, gesture(0, 1, 1, true), true,
                     {"AC-GTAC", "-ACGTAC"}, {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
+        GestureCase{"with Alt, blocks of other rows follow their residues", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 2, 1, false, true), true,
+                    {"AC-GTAC", "AC-GTAC", "AC-GTAC"}, {FixedBlock{4, 5, 1, 2}, FixedBlock{0, 1, 1, 2}}, "[5-6 x 1-2] [0-1 x 1-2]"},
+        GestureCase{"right button, blocks of other rows follow their residues", {"ACGTAC", "ACGTAC"}, kInsert, gesture(0, 1, 2, true), true,
+                    {"AC--GTAC", "--ACGTAC"}, {FixedBlock{1, 2, 1, 1}}, "[3-4 x 1-1]"},
         GestureCase{"selected blocks from the right", {"ACGTACGT", "ACGTACGT", "ACGTACGT"}, kInsert, atBlocks(1, {{2, 3, 0, 1}, {5, 6, 0, 1}}), true,
                     {"AC-GTA-CGT", "AC-GTA-CGT", "ACGTACGT"}},
         GestureCase{"length 0", {"ACGT"}, kInsert, gesture(0, 2, 0), false, {"ACGT"}},
@@ -180,6 +186,41 @@ TEST(GapProcessorRowSteps, MoveKeepsTheRunLengthAndDeleteReportsWhatWent)
     EXPECT_TRUE(steps.HasAllGapsInColumn(0, 0));
     EXPECT_FALSE(steps.HasAllGapsInColumn(1, 2));
     EXPECT_TRUE(steps.HasAllGapsInColumn(5, 1)) << "rows too short do not count against it";
+}
+
+// A gesture that could push a row past the most a row can hold is refused whole, where the model
+// alone would open fewer gaps than asked.
+TEST(GapProcessorMaxLength, RefusesGapsThatWouldPassTheLongestRowItReaches)
+{
+    unsigned const kMax = Marl::SeqAlign::kMaxTotalLength;
+    struct Case {
+        char const* label;
+        unsigned longRow;   // the row made 10 columns short of the maximum
+        GapChangeData data;
+        bool fixedBlock;
+        bool refused;
+    };
+    Case const cases[] = {
+        {"the gesture row fills up exactly", 0, gesture(0, 1, 10), false, false},
+        {"one gap too many for the gesture row", 0, gesture(0, 1, 11), false, true},
+        {"a long other row is not reached", 1, gesture(0, 1, 11), false, false},
+        {"Alt reaches every row", 1, gesture(0, 1, 11, false, true), false, true},
+        {"the right button shifts every other row", 1, gesture(0, 1, 11, true), false, true},
+        {"a fixed block may tie the long row in", 1, gesture(0, 1, 11), true, true},
+    };
+    for (Case const& c : cases) {
+        boost::shared_ptr<Marl::Alignment> alignment = makeAlignment({"AC-GT", "AC-GT"});
+        alignment->insertGap(1, kMax - 10 - 5, c.longRow);
+        if (c.fixedBlock)
+            alignment->addFixedBlocks({FixedBlock{3, 4, 0, 1}}, false);
+        Marl::SeqAlign const before = alignment->layout;
+        unsigned const gestureRowBefore = alignment->getTotalLength(0);
+        EXPECT_EQ(GapProcessor(alignment).InsertGaps(c.data), !c.refused) << c.label;
+        if (c.refused)
+            EXPECT_TRUE(alignment->layout == before) << c.label;
+        else
+            EXPECT_EQ(alignment->getTotalLength(0), gestureRowBefore + c.data.GetLength()) << c.label;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <marl/model/sequence.h>
 
+#include "../../standin/model/attribute_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -56,7 +58,37 @@ TEST(Residue, AttributesAreCopiesAndDefaultWhenUnset)
     Residue other('A');
     other.setAttributes(red);
     EXPECT_TRUE(other == residue);
-    EXPECT_EQ(8u, sizeof(Residue));
+    EXPECT_EQ(4u, sizeof(Residue));
+}
+
+TEST(Residue, CodeAndAttributesChangeIndependently)
+{
+    ResidueAttributes const blue{0, 0xFF, 2};
+    for (char const code : {'\0', 'A', '-', '\x7F', '\x80', '\xFF'}) {
+        Residue residue(code);
+        residue.setAttributes(blue);
+        EXPECT_EQ(code, residue.getCode());
+        residue.setCode('g');
+        EXPECT_EQ(blue, *residue.getAttributes()) << int(code);
+        residue.setCode(code);
+        EXPECT_EQ(code, residue.getCode());
+        EXPECT_NE(Residue(code), residue) << "same code, other attributes";
+        residue.setAttributes(ResidueAttributes());
+        EXPECT_EQ(Residue(code), residue) << int(code);
+    }
+}
+
+TEST(Residue, AttributeTableRefusesSetsPastItsCapacity)
+{
+    detail::AttributeTable table(3);
+    ResidueAttributes const red{1, 0, 0}, green{2, 0, 0}, blue{3, 0, 0};
+    EXPECT_EQ(0u, table.intern(ResidueAttributes()));
+    EXPECT_EQ(1u, table.intern(red));
+    EXPECT_EQ(2u, table.intern(green));
+    EXPECT_THROW(table.intern(blue), std::length_error);
+    EXPECT_EQ(1u, table.intern(red)) << "known sets are still found when the table is full";
+    EXPECT_EQ(green, table.get(2));
+    EXPECT_THROW(table.intern(blue), std::length_error) << "the refused set was not added";
 }
 
 TEST(Sequence, EdgesOfResidueAccess)
@@ -93,6 +125,18 @@ TEST(NASequence, SetRnaConvertsOnlyOnAChange)
     EXPECT_EQ(kMoleculeRNA, sequence->getMolecule());
     sequence->setRNA(false, true);
     EXPECT_EQ("ATtT", sequence->getSequenceData());
+}
+
+TEST(NASequence, SetMoleculeStoresAnyNucleicValueAndLeavesResiduesAlone)
+{
+    boost::shared_ptr<NASequence> const sequence = NASequence::create("ATtU", kMoleculeRNA);
+    sequence->getResidue(1)->setAttributes(ResidueAttributes{1, 2, 3});
+    for (MoleculeType const molecule : {kMoleculeNone, kMoleculeNucleic, kMoleculeDNA, kMoleculeRNA}) {
+        sequence->setMolecule(molecule);
+        EXPECT_EQ(molecule, sequence->getMolecule());
+        EXPECT_EQ("ATtU", sequence->getSequenceData());
+        EXPECT_EQ(2u, sequence->getResidue(1)->getAttributes()->background);
+    }
 }
 
 TEST(Sequence, CloneIsDeepAndGetsANewIdentity)

@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         contractCase<RemoveFeature>("Remove Feature", 0, recordTarget, [](ContractTarget& t, unsigned d) { return new RemoveFeature(d, tableEntry(t, 2)); }),
         contractCase<RemoveFeatures>("Remove Features", 0, recordTarget, [](ContractTarget& t, unsigned d) { return new RemoveFeatures(d, {tableEntry(t, 0), tableEntry(t, 2)}); }),
         contractCase<ChangeFeature>("Change Feature", 0, recordTarget, [](ContractTarget& t, unsigned d) { return new ChangeFeature(d, tableEntry(t, 1), makeFeature("CDS", 3, 6, "product", "p2")); }),
-        contractCase<JoinFeatures>("Join Features", 0, recordContentsTarget, [](ContractTarget& t, unsigned d) { return new JoinFeatures(d, {tableEntry(t, 1), tableEntry(t, 2)}); }),
-        contractCase<SplitFeature>("Split Feature", 0, recordContentsTarget, [](ContractTarget& t, unsigned d) { return new SplitFeature(d, tableEntry(t, 1)); })));
+        contractCase<JoinFeatures>("Join Features", 0, recordTarget, [](ContractTarget& t, unsigned d) { return new JoinFeatures(d, {tableEntry(t, 1), tableEntry(t, 2)}); }),
+        contractCase<SplitFeature>("Split Feature", 0, recordTarget, [](ContractTarget& t, unsigned d) { return new SplitFeature(d, tableEntry(t, 1)); })));
 
 // One command on a fresh record: whether execute and undo go through, which signals each
 // fires, and that a refused execute leaves the record as it was.
@@ -194,11 +194,49 @@ TEST(SplitFeature, PartsTakeTheFeaturesPlaceAndLeaveOnUndo)
     EXPECT_EQ(before, sequence->features());
     EXPECT_EQ("CDS at 6..7 0..1c 3..3 product=p9", contents(*exons));
 
-    ASSERT_TRUE(command.execute()) << "redo splits afresh";
-    EXPECT_EQ(firstParts.size(), sequence->features().size());
-    EXPECT_NE(firstParts, sequence->features()) << "the parts are new objects";
+    ASSERT_TRUE(command.execute()) << "redo";
+    EXPECT_EQ(firstParts, sequence->features()) << "redo puts back the same part objects";
     ASSERT_TRUE(command.undo());
     EXPECT_EQ(before, sequence->features());
+}
+
+// A host's stack [create, remove what was created], undone and redone: the removal still finds
+// the feature the first execute created.
+TEST(FeatureRedo, ALaterCommandStillNamesTheCreatedFeature)
+{
+    struct Case {
+        char const* label;
+        std::function<Command*(Sequence&)> create;
+    };
+    for (Case const& c : {Case{"join", [](Sequence& s) -> Command* {
+                                   return new JoinFeatures(s.getDescriptor(), {s.features()[0], s.features()[2]});
+                               }},
+                          Case{"split", [](Sequence& s) -> Command* {
+                                   return new SplitFeature(s.getDescriptor(), s.features()[1]);
+                               }}}) {
+        SCOPED_TRACE(c.label);
+        boost::shared_ptr<Sequence> const sequence = makeRecordSequence();
+        Features const before = sequence->features();
+        std::unique_ptr<Command> create(c.create(*sequence));
+        ASSERT_TRUE(create->execute());
+        Features const created = [&] {
+            Features added;
+            for (FeaturePtr const& feature : sequence->features())
+                if (std::find(before.begin(), before.end(), feature) == before.end())
+                    added.push_back(feature);
+            return added;
+        }();
+        ASSERT_FALSE(created.empty());
+        RemoveFeature remove(sequence->getDescriptor(), created.front());
+        ASSERT_TRUE(remove.execute());
+        std::string const done = table(*sequence);
+
+        ASSERT_TRUE(remove.undo());
+        ASSERT_TRUE(create->undo());
+        ASSERT_TRUE(create->execute());
+        EXPECT_TRUE(remove.execute()) << "the removal names the feature the first execute created";
+        EXPECT_EQ(done, table(*sequence));
+    }
 }
 
 TEST(SplitFeature, RefusesWithoutPartsAndKeepsTheFeature)

@@ -134,16 +134,33 @@ TEST(ChangeName, UndoRestoresAnIdRicherThanTheName)
     EXPECT_EQ("a test sequence", sequence->desc);
 }
 
-TEST(ChangeMolecule, ConvertsResiduesBothWays)
+// Execute converts T and U; undo gives back the exact codes and molecule, also a U that a DNA
+// row held, a T of an RNA row, and the combined nucleic value 3.
+TEST(ChangeMolecule, UndoGivesBackTheExactResiduesAndMolecule)
 {
-    boost::shared_ptr<NASequence> const sequence = NASequence::create("ATtgcU");
-    ChangeMolecule command(sequence->getDescriptor(), kMoleculeRNA);
-    ASSERT_TRUE(command.execute());
-    EXPECT_EQ("AUugcU", sequence->getSequenceData());
-    EXPECT_EQ(kMoleculeRNA, sequence->getMolecule());
-    ASSERT_TRUE(command.undo());
-    EXPECT_EQ("ATtgcT", sequence->getSequenceData()) << "the U typed into DNA is converted too";
-    EXPECT_EQ(kMoleculeDNA, sequence->getMolecule());
+    struct Case {
+        char const* codes;
+        MoleculeType before;
+        MoleculeType requested;
+        char const* executed;
+    };
+    for (Case const& c : {Case{"ATtgcU", kMoleculeDNA, kMoleculeRNA, "AUugcU"},
+                          Case{"AUuTtg", kMoleculeRNA, kMoleculeDNA, "ATtTtg"},
+                          Case{"ACTUtu", kMoleculeNucleic, kMoleculeDNA, "ACTTtt"},
+                          Case{"ACTUtu", kMoleculeNucleic, kMoleculeRNA, "ACUUuu"}}) {
+        SCOPED_TRACE(c.codes);
+        boost::shared_ptr<NASequence> const sequence = NASequence::create(c.codes, c.before);
+        sequence->getResidue(2)->setAttributes(ResidueAttributes{7, 8, 9});
+        std::string const before = sequenceState(*sequence);
+        ChangeMolecule command(sequence->getDescriptor(), c.requested);
+        ASSERT_TRUE(command.execute());
+        EXPECT_EQ(c.executed, sequence->getSequenceData());
+        EXPECT_EQ(c.requested, sequence->getMolecule());
+        ASSERT_TRUE(command.undo());
+        EXPECT_EQ(before, sequenceState(*sequence));
+        ASSERT_TRUE(command.execute()) << "redo";
+        EXPECT_EQ(c.executed, sequence->getSequenceData());
+    }
 }
 
 TEST(ChangeComment, RedoCapturesTheValueOfThatMoment)

@@ -30,6 +30,9 @@ public:
     virtual unsigned descriptor() const = 0;
     // A text of everything observable about the target; equal texts mean equal states.
     virtual std::string state() const = 0;
+    // state() with objects told apart by contents only: a fresh command, such as a clone,
+    // creates objects of its own.
+    virtual std::string contents() const { return state(); }
     // Lets the object go, so its descriptor resolves to nothing.
     virtual void destroy() = 0;
 };
@@ -43,6 +46,10 @@ struct ContractCase {
     std::function<Marl::Command*(ContractTarget&, unsigned)> makeCommand;
     std::function<Marl::Command*(Marl::Command const&)> copyConstruct;
     std::function<void(Marl::Command&, Marl::Command const&)> copyAssign;
+    // The class refuses undo until an execute has saved something, also on a clone.
+    bool undoRefusedBeforeExecute = false;
+    // The command holds its target alive rather than resolving the descriptor at each call.
+    bool holdsTarget = false;
 };
 
 inline std::ostream& operator<<(std::ostream& out, ContractCase const& c) { return out << c.label; }
@@ -70,6 +77,20 @@ ContractCase contractCase(std::string const& name, int updateHint,
         dynamic_cast<C&>(target) = dynamic_cast<C const&>(source);
     };
     return result;
+}
+
+// The case, for a class whose undo refuses until an execute has changed something.
+inline ContractCase withUndoRefusedBeforeExecute(ContractCase c)
+{
+    c.undoRefusedBeforeExecute = true;
+    return c;
+}
+
+// The case of a command that holds its target: the target cannot vanish under it.
+inline ContractCase holdingTarget(ContractCase c)
+{
+    c.holdsTarget = true;
+    return c;
 }
 
 // Names each instantiated test after its case, for readable failures.

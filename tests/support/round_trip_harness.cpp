@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cctype>
 #include <climits>
 #include <exception>
 #include <sstream>
@@ -340,18 +341,20 @@ std::string textArgument(Choices& choices, std::ostream& arguments)
 }
 
 template <class C>
-CommandClass gestureClass(char const* name)
+CommandClass gestureClass(char const* name, bool insertsGaps = false)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    CommandClass gestureCommand{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, gestureArgument(world, choices, arguments));
     }};
+    gestureCommand.blocksFollowResidues = insertsGaps;
+    return gestureCommand;
 }
 
 template <class C>
 CommandClass blockClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned const descriptor = alignmentTarget(world, choices, arguments);
         return new C(descriptor, blockList(world, choices, arguments));
     }};
@@ -360,7 +363,7 @@ CommandClass blockClass(char const* name)
 template <class C>
 CommandClass textClass(char const* name, bool undoMayRefuse)
 {
-    return CommandClass{name, kAllParts, false, undoMayRefuse, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, undoMayRefuse, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         return new C(descriptor, textArgument(choices, arguments));
@@ -368,9 +371,9 @@ CommandClass textClass(char const* name, bool undoMayRefuse)
 }
 
 template <class C, class Value, unsigned maximum>
-CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
+CommandClass valueClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, true, undoConvertsTAndU, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, true, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         sequenceTarget(world, choices, arguments, descriptor);
         // Every value the enumeration can hold: 0 to 7 for the molecule, 0 to 255 for the others.
@@ -384,7 +387,7 @@ CommandClass valueClass(char const* name, bool undoConvertsTAndU = false)
 template <class C>
 CommandClass strandClass(char const* name)
 {
-    return CommandClass{name, kAllParts, false, false, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+    return CommandClass{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
         unsigned descriptor = 0;
         Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
         unsigned const start = coordinate(choices, sequence.size());
@@ -394,20 +397,104 @@ CommandClass strandClass(char const* name)
     }};
 }
 
+// Rows for AlignChangeMolecule: some rows of the alignment, now and then past its end or twice.
+std::vector<unsigned> rowList(World& world, Choices& choices, std::ostream& arguments)
+{
+    std::vector<unsigned> rows;
+    arguments << " rows [";
+    for (unsigned count = choices.below(5), i = 0; i < count; ++i) {
+        rows.push_back(choices.oneIn(4) && !rows.empty() ? rows.front() : coordinate(choices, world.alignment->size()));
+        arguments << ' ' << rows.back();
+    }
+    arguments << " ]";
+    return rows;
+}
+
+// A source for AlignCopyAttributes: null, the alignment itself, or copies of its rows (their
+// letters' case now and then flipped) and new sequences, with attributes of their own.
+boost::shared_ptr<Marl::Alignment> attributeSource(World& world, Choices& choices, std::ostream& arguments)
+{
+    Marl::Alignment const& alignment = *world.alignment;
+    switch (choices.below(8)) {
+    case 0:
+        arguments << " null source";
+        return boost::shared_ptr<Marl::Alignment>();
+    case 1:
+        arguments << " the alignment as its own source";
+        return world.alignment;
+    default:
+        break;
+    }
+    boost::shared_ptr<Marl::Alignment> const source = Marl::Alignment::create();
+    arguments << " source [";
+    for (unsigned count = choices.below(5), i = 0; i < count; ++i) {
+        boost::shared_ptr<Marl::Sequence> sequence;
+        if (alignment.size() > 0 && !choices.oneIn(4)) {
+            unsigned const row = choices.below(alignment.size());
+            sequence = alignment.getSequence(row)->clone();
+            bool const flipCase = choices.oneIn(2);
+            for (unsigned position = 0; flipCase && position < sequence->size(); ++position) {
+                Marl::Residue* const residue = sequence->getResidue(position);
+                if (std::isalpha(static_cast<unsigned char>(residue->getCode())))
+                    residue->setCode(static_cast<char>(residue->getCode() ^ 0x20));
+            }
+            arguments << " copy of row " << row << (flipCase ? " in flipped case" : "");
+        } else {
+            sequence = makeSequence(choices, choices.below(16));
+            arguments << ' ' << kindName(*sequence) << ' ' << sequence->getSequenceData();
+        }
+        sequence->excluded = choices.oneIn(6);
+        arguments << (sequence->excluded ? " excluded" : "");
+        giveSomeAttributes(choices, *sequence);
+        source->insertSequence(sequence, source->size(), false);
+    }
+    arguments << " ]";
+    return source;
+}
+
+template <class C>
+CommandClass columnStrandClass(char const* name)
+{
+    return CommandClass{name, kAllParts, false, [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+        return new C(alignmentTarget(world, choices, arguments));
+    }};
+}
+
+// A slide of 0 to 3 rows (now and then repeated or outside the alignment), a block of a few
+// columns or of random bounds, and a distance that is mostly small, sometimes 0 or huge.
+Marl::SlideBlockData slideArgument(World& world, Choices& choices, std::ostream& arguments)
+{
+    unsigned const width = world.alignment->layout.getMaxTotalLength();
+    Marl::SlideBlockData data;
+    for (unsigned count = choices.below(4), i = 0; i < count; ++i)
+        data.rows.push_back(!data.rows.empty() && choices.oneIn(6) ? data.rows.back()
+                                                                   : coordinate(choices, world.alignment->size()));
+    data.startColumn = coordinate(choices, width);
+    data.endColumn = choices.oneIn(8) ? coordinate(choices, width) : data.startColumn + choices.below(4);
+    data.distance = choices.oneIn(8) ? (choices.oneIn(2) ? 0u : edgeValue(choices)) : 1 + choices.below(6);
+    data.movingLeft = choices.oneIn(2);
+    arguments << " rows";
+    for (unsigned row : data.rows)
+        arguments << ' ' << row;
+    arguments << " columns " << data.startColumn << '-' << data.endColumn << " distance " << data.distance
+              << (data.movingLeft ? " left" : " right");
+    return data;
+}
+
 std::vector<CommandClass> makeCommandClasses()
 {
     // Undo of the two selection-gap commands puts back the layout and the selection; they keep
     // no copy of the fixed blocks, which their removals never move.
     unsigned const layoutAndSelection = kLayout | kSelection | kRecords;
     return {
-        gestureClass<Cmd::AlignAddGaps>("AlignAddGaps"),
+        gestureClass<Cmd::AlignAddGaps>("AlignAddGaps", true),
         gestureClass<Cmd::AlignDeleteGaps>("AlignDeleteGaps"),
         gestureClass<Cmd::AlignMoveGaps>("AlignMoveGaps"),
-        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false, false, false,
+        CommandClass{"AlignDeleteSelectedGaps", layoutAndSelection, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteSelectedGaps(alignmentTarget(world, choices, arguments));
                      }},
-        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false, false, false,
+        CommandClass{"AlignDeleteAlignedGaps", layoutAndSelection, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          return new Cmd::AlignDeleteAlignedGaps(alignmentTarget(world, choices, arguments));
                      }},
@@ -417,10 +504,10 @@ std::vector<CommandClass> makeCommandClasses()
         textClass<Cmd::ChangeComment>("ChangeComment", false),
         textClass<Cmd::ChangeDescription>("ChangeDescription", false),
         textClass<Cmd::ChangeLocus>("ChangeLocus", false),
-        valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule", true),
+        valueClass<Cmd::ChangeMolecule, Marl::MoleculeType, 7>("ChangeMolecule"),
         valueClass<Cmd::ChangeStrand, Marl::StrandType, 255>("ChangeStrand"),
         valueClass<Cmd::ChangeTopology, Marl::TopologyType, 255>("ChangeTopology"),
-        CommandClass{"ChangeGeneticCode", kAllParts, false, true, false,
+        CommandClass{"ChangeGeneticCode", kAllParts, true,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          sequenceTarget(world, choices, arguments, descriptor);
@@ -434,25 +521,25 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " code " << id;
                          return new Cmd::ChangeGeneticCode(descriptor, Marl::GeneticCodeList::instance().getById(id));
                      }},
-        CommandClass{"AddFeature", kAllParts, false, false, false,
+        CommandClass{"AddFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeature", kAllParts, false, false, false,
+        CommandClass{"RemoveFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveFeatures", kAllParts, false, false, false,
+        CommandClass{"RemoveFeatures", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeFeature", kAllParts, false, false, false,
+        CommandClass{"ChangeFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -460,31 +547,31 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeFeature(descriptor, feature, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"JoinFeatures", kAllParts, true, false, false,
+        CommandClass{"JoinFeatures", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::JoinFeatures(descriptor, featureList(sequence, choices, arguments));
                      }},
-        CommandClass{"SplitFeature", kAllParts, true, false, false,
+        CommandClass{"SplitFeature", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::SplitFeature(descriptor, featureArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"AddReference", kAllParts, false, false, false,
+        CommandClass{"AddReference", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::AddReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"RemoveReference", kAllParts, false, false, false,
+        CommandClass{"RemoveReference", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
                          return new Cmd::RemoveReference(descriptor, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeReference", kAllParts, false, false, false,
+        CommandClass{"ChangeReference", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -492,7 +579,7 @@ std::vector<CommandClass> makeCommandClasses()
                          arguments << " with";
                          return new Cmd::ChangeReference(descriptor, reference, referenceArgument(sequence, choices, arguments));
                      }},
-        CommandClass{"ChangeAnnotation", kAllParts, false, false, false,
+        CommandClass{"ChangeAnnotation", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned descriptor = 0;
                          Marl::Sequence& sequence = sequenceTarget(world, choices, arguments, descriptor);
@@ -511,6 +598,80 @@ std::vector<CommandClass> makeCommandClasses()
         strandClass<Cmd::Reverse>("Reverse"),
         strandClass<Cmd::Complement>("Complement"),
         strandClass<Cmd::ReverseComplement>("ReverseComplement"),
+        columnStrandClass<Cmd::AlignReverse>("AlignReverse"),
+        columnStrandClass<Cmd::AlignComplement>("AlignComplement"),
+        columnStrandClass<Cmd::AlignReverseComplement>("AlignReverseComplement"),
+        CommandClass{"AlignCopyChainBreaks", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         unsigned const source = coordinate(choices, world.alignment->size());
+                         unsigned const target = coordinate(choices, world.alignment->size());
+                         arguments << " from row " << source << " to row " << target;
+                         return new Cmd::AlignCopyChainBreaks(descriptor, source, target);
+                     }},
+        CommandClass{"AlignDeleteChainBreaks", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteChainBreaks(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"AlignSlideBlock", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         if (choices.oneIn(10)) {
+                             arguments << " null record";
+                             return new Cmd::AlignSlideBlock(descriptor, boost::shared_ptr<Marl::SlideBlockData>());
+                         }
+                         return new Cmd::AlignSlideBlock(
+                             descriptor, boost::make_shared<Marl::SlideBlockData>(slideArgument(world, choices, arguments)));
+                     }},
+        CommandClass{"AlignSlideSequences", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::AlignSlideSequences(descriptor, slideArgument(world, choices, arguments));
+                     }},
+        CommandClass{"AlignChangeMolecule", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         static unsigned const molecules[] = {0, 1, 2, 2, 3, 4, 7};
+                         unsigned const molecule = pick(choices, molecules);
+                         arguments << " molecule " << molecule;
+                         return new Cmd::AlignChangeMolecule(descriptor, static_cast<Marl::MoleculeType>(molecule),
+                                                             rowList(world, choices, arguments));
+                     }},
+        CommandClass{"AlignCopyAttributes", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         boost::shared_ptr<Marl::Alignment> const source = attributeSource(world, choices, arguments);
+                         return new Cmd::AlignCopyAttributes(alignmentTarget(world, choices, arguments), source);
+                     }},
+        CommandClass{"AlignInsertResidue", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         // Letters, a gap, and bytes the model's insert skips.
+                         static char const typed[] = {'A', 'c', 'N', 'X', '-', '/', ' ', '\x01'};
+                         char const residue = pick(choices, typed);
+                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
+                         unsigned const row = coordinate(choices, world.alignment->size());
+                         arguments << " residue " << int(residue) << " column " << column << " row " << row;
+                         return new Cmd::AlignInsertResidue(descriptor, residue, column, row);
+                     }},
+        CommandClass{"AlignPasteResidues", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         std::string const text = residueText(choices, "ACGTNacg-.~//// \t", choices.below(8));
+                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
+                         unsigned const row = coordinate(choices, world.alignment->size());
+                         arguments << " text \"" << text << "\" column " << column << " row " << row;
+                         return new Cmd::AlignPasteResidues(descriptor, text, column, row);
+                     },
+                     true},
+        CommandClass{"AlignDeleteSelected", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         return new Cmd::AlignDeleteSelected(alignmentTarget(world, choices, arguments));
+                     }},
+        CommandClass{"RemoveSelectedResidues", kAllParts, false,
+                     [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
+                         unsigned const descriptor = alignmentTarget(world, choices, arguments);
+                         return new Cmd::RemoveSelectedResidues(descriptor, Marl::Alignment::getInstance(descriptor));
+                     }},
     };
 }
 
@@ -534,16 +695,87 @@ std::string invariantReport(World const& world, char const* step)
     return violations.empty() ? violations : std::string("after ") + step + ", the invariants break:\n" + violations;
 }
 
-// A state taken both ways, so that comparisons can move to contents once a redo built new
-// feature objects.
-struct Snapshot {
-    WorldState objects, contents;
-    WorldState const& as(Identity identity) const { return identity == Identity::kObjects ? objects : contents; }
+// The fixed blocks and, row by row, the residue codes, as a gap insertion found them.
+struct BlockCoverage {
+    std::vector<FixedBlock> blocks;
+    Marl::SeqAlign layout;
+    std::vector<std::string> residues;
 };
 
-Snapshot snapshot(World const& world)
+std::string residueCodes(Marl::Sequence const& sequence)
 {
-    return Snapshot{captureState(world, Identity::kObjects), captureState(world, Identity::kContents)};
+    std::string codes;
+    for (Marl::Residue const& residue : sequence.residues)
+        codes += residue.getCode();
+    return codes;
+}
+
+BlockCoverage coverBlocks(Marl::Alignment const& alignment)
+{
+    BlockCoverage coverage{alignment.fixedBlocks, alignment.layout, {}};
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        coverage.residues.push_back(residueCodes(*alignment.getSequence(row)));
+    return coverage;
+}
+
+// Where residue index of a row whose residues went from before to after now stands: the
+// residues of the longest common head keep their index, those of the longest common tail move
+// with the length change, and the ones between (pasted over) have no place: -1.
+long long residueNow(std::string const& before, std::string const& after, unsigned index)
+{
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (index < head)
+        return index;
+    if (index >= before.size() - tail)
+        return static_cast<long long>(index) + static_cast<long long>(after.size()) - static_cast<long long>(before.size());
+    return -1;
+}
+
+// A gap insertion keeps every block on the residues it covered: a block the gesture left on its
+// columns while all its residues moved right by the same count has slid off what it locked.
+// Blocks the gesture moved, or whose residues it moved unevenly or pasted over, are its own.
+std::string blocksLeftBehind(BlockCoverage const& before, Marl::Alignment const& alignment)
+{
+    if (alignment.fixedBlocks.size() != before.blocks.size())
+        return "a gap insertion changed the number of fixed blocks";
+    for (std::size_t i = 0; i < before.blocks.size(); ++i) {
+        FixedBlock const& block = before.blocks[i];
+        if (alignment.fixedBlocks[i] != block)
+            continue;
+        long long shift = 0;
+        bool anyResidue = false, even = true;
+        for (unsigned long long row = block.firstRow; even && row <= block.lastRow && row < before.residues.size(); ++row) {
+            Marl::SeqAlign::Segment const& segment = before.layout[static_cast<unsigned>(row)];
+            std::string const after = residueCodes(*alignment.getSequence(static_cast<unsigned>(row)));
+            Marl::SeqAlign::Segment const& now = alignment.layout[static_cast<unsigned>(row)];
+            for (unsigned long long column = block.startColumn;
+                 even && column <= block.endColumn && column < segment.getTotalLength(); ++column) {
+                if (segment.isGapAlign(static_cast<unsigned>(column)))
+                    continue;
+                long long const index =
+                    residueNow(before.residues[row], after, segment.calcIndexAlign(static_cast<unsigned>(column)));
+                if (index < 0) {
+                    even = false;
+                    break;
+                }
+                long long const moved =
+                    static_cast<long long>(now.calcIndexSeq(static_cast<unsigned>(index))) - static_cast<long long>(column);
+                even = !anyResidue || moved == shift;
+                shift = moved;
+                anyResidue = true;
+            }
+        }
+        if (even && shift > 0)
+            return "fixed block " + fixedBlockText({block}) + " stayed on its columns while its residues moved " +
+                   std::to_string(shift) + " to the right";
+    }
+    return std::string();
 }
 
 struct PlannedCommand {
@@ -563,20 +795,31 @@ PlannedCommand planCommand(World& world, Choices& choices)
     return planned;
 }
 
-// The state with T and U (either case) as one letter.
-WorldState foldingTAndU(WorldState state)
+// Chain breaks, now and then out of sorted order or past the residues, on some members, and
+// now and then a protein row whose breaks come from a linked structure.
+void giveSomeChainBreaks(Choices& choices, Marl::Alignment& alignment)
 {
-    for (std::string& part : state.parts)
-        for (char& c : part)
-            if (c == 'U' || c == 'u')
-                c = static_cast<char>(c - 1);
-    return state;
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        if (!choices.oneIn(2))
+            continue;
+        for (unsigned count = choices.below(4), i = 0; i < count; ++i) {
+            FeaturePtr const feature = boost::make_shared<Feature>("chain_break");
+            unsigned const index = choices.below(sequence->size() + 2);
+            Marl::Location location(index, index, std::string());
+            location[0].between = !choices.oneIn(4);
+            feature->setLocation(location);
+            sequence->addFeature(feature, !choices.oneIn(5));
+        }
+        if (Marl::AASequence* protein = dynamic_cast<Marl::AASequence*>(sequence.get()))
+            protein->structureId = choices.oneIn(5) ? 1 : 0;
+    }
 }
 
 struct SessionEntry {
     PlannedCommand* planned;
-    Snapshot before;
-    Snapshot after;
+    WorldState before;
+    WorldState after;
 };
 
 } // namespace
@@ -605,10 +848,14 @@ World makeWorld(Choices& choices)
         unsigned const length = choices.oneIn(10) ? edgeValue(choices) : choices.below(width + 2);
         alignment.addSelection(start, length, coordinate(choices, alignment.size()), true, boost::any());
     }
+    // Commands on wholly selected rows need some.
+    if (alignment.size() > 0 && choices.oneIn(3))
+        alignment.addSelection(0, width + 1, choices.below(alignment.size()), true, boost::any());
     std::vector<FixedBlock> blocks;
     for (unsigned count = choices.below(3), i = 0; i < count; ++i)
         blocks.push_back(randomBlock(choices, alignment.size(), width));
     alignment.addFixedBlocks(blocks, false);
+    giveSomeChainBreaks(choices, alignment);
     world.record = makeRecord(choices);
     return world;
 }
@@ -622,12 +869,23 @@ std::string describeWorld(World const& world)
         out << "  row " << row << ' ' << kindName(*sequence) << (sequence->excluded ? " excluded" : "")
             << (sequence->isConsensus() ? " consensus" : "") << ": " << compactRowText(alignment, row) << '\n';
     }
+    for (unsigned row = 0; row < alignment.size(); ++row) {
+        boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
+        if (sequence->features().empty())
+            continue;
+        Marl::AASequence const* protein = dynamic_cast<Marl::AASequence const*>(sequence.get());
+        out << "  row " << row << (protein && protein->structureId ? " (linked structure)" : "") << " features:";
+        for (FeaturePtr const& feature : sequence->features())
+            out << ' ' << feature->getKey() << ' ' << feature->getStart() << ".." << feature->getEnd()
+                << (!feature->getLocation().empty() && feature->getLocation()[0].between ? "^" : "");
+        out << '\n';
+    }
     out << "  selection " << selectionText(alignment.selection) << "\n  blocks " << fixedBlockText(alignment.fixedBlocks)
         << "\n  record (" << kindName(*world.record) << ") " << sequenceState(*world.record, Identity::kContents) << '\n';
     return out.str();
 }
 
-WorldState captureState(World const& world, Identity identity)
+WorldState captureState(World const& world)
 {
     WorldState state;
     Marl::Alignment const& alignment = *world.alignment;
@@ -636,12 +894,12 @@ WorldState captureState(World const& world, Identity identity)
         boost::shared_ptr<Marl::Sequence> const sequence = alignment.getSequence(row);
         layout << '@' << sequence.get() << ' ' << compactRowText(alignment, row) << '\n';
         selection << "own " << row << ": " << selectionText(sequence->selection) << '\n';
-        records << sequenceState(*sequence, identity) << '\n';
+        records << sequenceState(*sequence) << '\n';
     }
     layout << "tree " << alignment.treeString << " batch " << alignment.batchUpdate << " insertion row "
            << alignment.insertionRow;
     selection << "selection " << selectionText(alignment.selection);
-    records << sequenceState(*world.record, identity);
+    records << sequenceState(*world.record);
     state.parts[0] = layout.str();
     state.parts[1] = selection.str();
     state.parts[2] = fixedBlockText(alignment.fixedBlocks);
@@ -672,8 +930,6 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
     std::string const startingWorld = describeWorld(world);
     std::string failure;
     std::string where;
-    // Once a redo has built new feature objects, states compare by contents.
-    Identity identity = Identity::kObjects;
     std::vector<SessionEntry> done;
 
     auto report = [&]() {
@@ -703,20 +959,17 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
                     failure = "undo refused";
                     return false;
                 }
-                failure = stateDifference(entry.after.as(identity), captureState(world, identity), kAllParts);
+                failure = stateDifference(entry.after, captureState(world), kAllParts);
                 if (failure.empty() && !entry.planned->command->canUndo())
                     failure = "a refused undo left the command unexecuted";
                 stop = true;
                 return failure.empty();
             }
-            WorldState const now = captureState(world, identity);
-            CommandClass const& commandClass = *entry.planned->commandClass;
-            failure = commandClass.undoConvertsTAndU
-                          ? stateDifference(foldingTAndU(entry.before.as(identity)), foldingTAndU(now), commandClass.restores)
-                          : stateDifference(entry.before.as(identity), now, commandClass.restores);
+            WorldState const now = captureState(world);
+            failure = stateDifference(entry.before, now, entry.planned->commandClass->restores);
             if (!failure.empty())
                 return false;
-            if (!stateDifference(entry.before.as(identity), now, kAllParts).empty()) {
+            if (!stateDifference(entry.before, now, kAllParts).empty()) {
                 // A part left as execute made it would make the earlier commands' states differ.
                 stop = true;
                 return true;
@@ -735,13 +988,20 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
         commands.push_back(planCommand(world, choices));
         PlannedCommand& planned = commands.back();
         where = std::string("first execute of ") + planned.commandClass->name;
-        Snapshot const before = snapshot(world);
+        WorldState const before = captureState(world);
+        BlockCoverage const blocksBefore =
+            planned.commandClass->blocksFollowResidues ? coverBlocks(*world.alignment) : BlockCoverage();
         bool executed = false;
         failure = guarded("execute", [&] { return planned.command->execute(); }, executed);
         if (!failure.empty() || !check("execute"))
             return report();
+        if (planned.commandClass->blocksFollowResidues) {
+            failure = blocksLeftBehind(blocksBefore, *world.alignment);
+            if (!failure.empty())
+                return report();
+        }
         if (!executed) {
-            failure = stateDifference(before.objects, captureState(world, identity), kAllParts);
+            failure = stateDifference(before, captureState(world), kAllParts);
             if (failure.empty() && !planned.command->canExecute())
                 failure = "a refused execute left canExecute false";
             if (!failure.empty())
@@ -752,7 +1012,7 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
             failure = "executed but canUndo is false";
             return report();
         }
-        done.push_back(SessionEntry{&planned, before, snapshot(world)});
+        done.push_back(SessionEntry{&planned, before, captureState(world)});
     }
 
     bool stop = false;
@@ -771,15 +1031,11 @@ std::string runSession(World& world, Choices& choices, unsigned commandCount)
             failure = "redo refused after a successful execute and undo";
             return report();
         }
-        if (entry.planned->commandClass->redoBuildsNewObjects)
-            identity = Identity::kContents;
-        failure = stateDifference(entry.after.as(identity), captureState(world, identity), kAllParts);
+        // Redo puts back the very objects of the first execute, so the later commands, which
+        // name them, act again as they did.
+        failure = stateDifference(entry.after, captureState(world), kAllParts);
         if (!failure.empty())
             return report();
-        // A redone join or split holds new feature objects, so the later commands, which name
-        // the old ones, no longer act as they did: the session ends here by design.
-        if (entry.planned->commandClass->redoBuildsNewObjects && &entry != &done.back())
-            return std::string();
     }
 
     if (!undoAll(stop))

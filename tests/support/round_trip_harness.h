@@ -59,7 +59,8 @@ struct WorldState {
     std::string parts[4];   // indexed by the bit number of a StatePart
 };
 
-WorldState captureState(World const& world, Identity identity);
+// Sequences are named by object, so a redo that built new objects shows.
+WorldState captureState(World const& world);
 // "" when the chosen parts are equal, else the first differing part, expected against actual.
 std::string stateDifference(WorldState const& expected, WorldState const& actual, unsigned parts);
 
@@ -67,16 +68,14 @@ struct CommandClass {
     char const* name;
     // The parts that undo puts back as they were before execute.
     unsigned restores;
-    // A redo builds new feature objects, so redone states compare by contents.
-    bool redoBuildsNewObjects;
     // Undo may refuse, as documented, when the old value it captured is empty or unset.
     bool undoMayRefuse;
-    // Undo converts residues back between DNA and RNA, which by design also turns a U the DNA
-    // held into T (and a T of the RNA into U): its restore is compared with T and U as one.
-    bool undoConvertsTAndU;
     // Builds a command on some object of the world with random, also invalid, arguments, and
     // writes those arguments to the stream for a replay.
     std::function<Marl::Command*(World&, Choices&, std::ostream&)> build;
+    // The command inserts gaps: after execute every fixed block still covers its residues,
+    // unless the gesture moved the block or tore it.
+    bool blocksFollowResidues = false;
 };
 
 // One entry per command class.

@@ -61,11 +61,6 @@ std::unique_ptr<ContractTarget> recordTarget()
     return std::unique_ptr<ContractTarget>(new SequenceTarget(makeRecordSequence()));
 }
 
-std::unique_ptr<ContractTarget> recordContentsTarget()
-{
-    return std::unique_ptr<ContractTarget>(new SequenceTarget(makeRecordSequence(), Identity::kContents));
-}
-
 struct SequenceSignals::ItemCounter : Marl::ItemObserver<Marl::Sequence, Marl::Feature>,
                                       Marl::ItemObserver<Marl::Sequence, Marl::Reference> {
     int count = 0;

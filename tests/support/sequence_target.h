@@ -18,21 +18,21 @@ namespace marltest {
 
 class SequenceTarget : public ContractTarget {
 public:
-    explicit SequenceTarget(boost::shared_ptr<Marl::Sequence> sequence, Identity identity = Identity::kObjects)
-        : sequence_(std::move(sequence)), identity_(identity)
-    {
-    }
+    explicit SequenceTarget(boost::shared_ptr<Marl::Sequence> sequence) : sequence_(std::move(sequence)) {}
     unsigned descriptor() const override { return descriptor_; }
     std::string state() const override
     {
-        return sequence_ ? sequenceState(*sequence_, identity_) : std::string("<gone>");
+        return sequence_ ? sequenceState(*sequence_) : std::string("<gone>");
+    }
+    std::string contents() const override
+    {
+        return sequence_ ? sequenceState(*sequence_, Identity::kContents) : std::string("<gone>");
     }
     void destroy() override { sequence_.reset(); }
     Marl::Sequence& sequence() { return *sequence_; }
 
 private:
     boost::shared_ptr<Marl::Sequence> sequence_;
-    Identity identity_;
     unsigned descriptor_ = sequence_->getDescriptor();
 };
 
@@ -48,9 +48,8 @@ std::unique_ptr<ContractTarget> dnaTarget();
 // 1..2,5..6 (product=p1) and misc_feature 4..5; references "First" and "Second"; annotations
 // source=lab and note=n1.
 boost::shared_ptr<Marl::NASequence> makeRecordSequence();
-// Contract targets holding makeRecordSequence(), telling objects apart or by contents only.
+// A contract target holding makeRecordSequence().
 std::unique_ptr<ContractTarget> recordTarget();
-std::unique_ptr<ContractTarget> recordContentsTarget();
 
 // Counts notifications of any signal of a sequence it is attached to.
 struct SequenceCounter : Marl::Observer<Marl::Sequence> {

@@ -31,14 +31,18 @@ public:
     // Opens data.length gaps: at the selected residue blocks, in front of a fixed block the
     // gesture cell lies in, or at the gesture column (start, or start + 1 with the right
     // button) with Alt and the right button deciding what the other rows take. False with no
-    // change for an empty or oversized gesture or a missing row; false after the edits when the
-    // gesture cell has come to lie in a fixed block.
+    // change for an empty or oversized gesture, a missing row, or gaps that could push a row it
+    // reaches past SeqAlign::kMaxTotalLength; false after the edits when the gesture cell has
+    // come to lie in a fixed block. A fixed block whose rows all took the same gaps in front of
+    // its residues moves right with them, so it keeps covering those residues.
     bool InsertGaps(GapChangeData const& data);
     // Closes up to data.length gaps of the run at the gesture column, in every row with Alt;
     // with the right button the other rows keep their relative placement. True when a gap went.
+    // No row gets longer: gaps put back at column 0 are those just closed in the same row.
     bool DeleteGaps(GapChangeData const& data);
     // Moves the gap run at data.start by data.length columns toward movingLeft's side, in
-    // every row that has a gap there with Alt. False for a run that cannot move that way.
+    // every row that has a gap there with Alt. False for a run that cannot move that way. Rows
+    // keep their length.
     bool MoveGap(GapChangeData const& data);
 
 protected:
@@ -61,6 +65,8 @@ protected:
     bool HasAllGapsInColumn(unsigned column, unsigned skipRow) const;
 
 private:
+    // InsertGaps' choice of path, before the blocks left behind follow their residues.
+    bool insertGesture(GapChangeData const& data);
     // The gesture rows' insertion paths.
     bool insertAtSelectedBlocks(GapChangeData const& data);
     bool insertAtFixedBlock(GapChangeData const& data, unsigned column);

@@ -243,7 +243,7 @@ private:
     std::vector<unsigned> removedRows_;
     std::vector<boost::shared_ptr<Sequence> > removedSequences_;
     std::vector<SeqAlign::Segment> savedSegments_;
-    unsigned row_ = 0, targetRow_ = 0;             // row cuts: the row; moves: from and to
+    unsigned row_ = 0, targetRow_ = 0;             // row cuts and column edits: the row; moves: from and to
     std::vector<unsigned> insertedDescriptors_;    // row inserts: the copies
     std::vector<FixedBlock> savedBlocks_;          // row edits: the block list before
 };

@@ -3,7 +3,7 @@
 // whole-layout copy costs O(R/256) and keeps alive only what later edits replace.
 //
 // Run (p, g) is g gaps in front of residue p; p == n means trailing gaps. Column <-> residue
-// conversions binary-search the runs: O(log g).
+// conversions find the run through a summary of every 16th run, then its block: O(log g).
 #ifndef MARL_MODEL_SEQ_ALIGN_H
 #define MARL_MODEL_SEQ_ALIGN_H
 
@@ -78,7 +78,8 @@ public:
     // segment reset on each such access, so edits through it are lost. The non-const form first
     // detaches the row's chunk when a copy shares it, so writes never reach copies, and forgets
     // the chunk's row lengths: O(1), or O(256) when it detaches. Write through its reference
-    // before the next call on the layout.
+    // before the next call on the layout. It also starts fetching the data of the next rows,
+    // which an edit through every row in turn would otherwise wait for.
     Segment const& operator[](unsigned row) const;
     Segment& operator[](unsigned row);
     // The largest total length over all rows; 0 without rows. Each chunk remembers its longest
@@ -103,6 +104,8 @@ private:
         mutable bool lengthsKnown = false;
         void measure() const;   // O(1) when known, O(256) else
     };
+    // Starts loading the segment data of the rows just after row. O(1)
+    void prefetchRowsAfter(unsigned row) const;
     // Removes eraseCount rows at first and puts inserted there; chunks away from the edit stay
     // shared. O(256 + R/256 + eraseCount + inserted)
     void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);

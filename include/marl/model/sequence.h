@@ -157,13 +157,16 @@ public:
     StrandType strand = kStrandNotSet;             // assigned directly
     TopologyType topology = kTopologyLinear;       // assigned directly
 
-    MoleculeType getMolecule() const override { return molecule_; }   // 0, 1 or 2
+    MoleculeType getMolecule() const override { return molecule_; }   // 0, 1, 2 or 3
     virtual StrandType getStrand() const { return strand; }
     virtual TopologyType getTopology() const { return topology; }
     bool isNucleic() const override { return true; }
     // Makes the molecule RNA or DNA; with convertResidues rewrites T<->U keeping case. Nothing
     // happens when it already is that molecule.
     void setRNA(bool rna, bool convertResidues);
+    // Stores the molecule as given (0, 1, 2 or 3) and leaves the residues alone, so that an undo
+    // can put back a saved molecule together with its saved residue codes exactly. O(1)
+    void setMolecule(MoleculeType molecule) { molecule_ = molecule; }
 
 private:
     NASequence();

@@ -101,8 +101,9 @@ private:
 };
 
 // Replaces two or more features by their join, built left to right in the listed order; undo
-// puts the listed features back. Refused when every listed feature is null. A redo joins
-// afresh. Notifies nothing.
+// puts the listed features back. Refused when every listed feature is null. A redo puts back
+// the joined feature of the first execute, so commands that name it keep working. Notifies
+// nothing.
 class MARL_EXPORT JoinFeatures : public Command {
 public:
     JoinFeatures(unsigned descriptor, std::vector<boost::shared_ptr<Feature> > const& features);
@@ -123,8 +124,8 @@ private:
 };
 
 // Replaces a feature of the sequence by one part per location segment; refused for a feature
-// it does not hold, and, keeping the feature, when the split yields no parts. A redo splits
-// afresh. Notifies nothing.
+// it does not hold, and, keeping the feature, when the split yields no parts. A redo puts back
+// the parts of the first execute, so commands that name them keep working. Notifies nothing.
 class MARL_EXPORT SplitFeature : public Command {
 public:
     SplitFeature(unsigned descriptor, boost::shared_ptr<Feature> const& feature);

@@ -97,8 +97,9 @@ private:
 };
 
 // Makes a nucleotide sequence DNA or RNA, converting T and U. Refused on a protein sequence,
-// for a value without a nucleic bit, and when the molecule already is that value. Notifies
-// moleculeChanged.
+// for a value without a nucleic bit, and when the molecule already is that value. Undo gives
+// back the exact residue codes and molecule value from before execute (a U the DNA held stays
+// a U). Notifies moleculeChanged.
 class MARL_EXPORT ChangeMolecule : public Command {
 public:
     ChangeMolecule(unsigned descriptor, MoleculeType molecule);
@@ -112,6 +113,7 @@ public:
 private:
     MoleculeType newValue;
     MoleculeType oldValue;
+    std::string oldCodes;   // the residue codes before execute
     unsigned descriptor;
     bool executed;
 };
