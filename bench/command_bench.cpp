@@ -337,6 +337,48 @@ void undoStackRetained(benchmark::State& state, Shape shape)
     state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(generatedShape.footprintBytes);
 }
 
+// A gap command that changes one row: a one-row gesture, or a selected range of one row.
+std::unique_ptr<Marl::Command> oneRowGapCommand(std::string const& kind, Alignment& alignment, GapCell const& cell)
+{
+    unsigned const descriptor = alignment.getDescriptor();
+    if (kind == "add_gaps")
+        return std::unique_ptr<Marl::Command>(
+            new Marl::Cmd::AlignAddGaps(descriptor, GapChangeData(cell.row, cell.column, 3, false, false, false)));
+    if (kind == "delete_gaps")
+        return std::unique_ptr<Marl::Command>(
+            new Marl::Cmd::AlignDeleteGaps(descriptor, GapChangeData(cell.row, cell.column, 1, false, false, false)));
+    if (kind == "move_gaps")
+        return std::unique_ptr<Marl::Command>(
+            new Marl::Cmd::AlignMoveGaps(descriptor, GapChangeData(cell.row, cell.column, 2, false, false, true)));
+    alignment.addSelection(cell.column, kSelectedColumns, cell.row, true, boost::any());
+    if (kind == "delete_selected_gaps")
+        return std::unique_ptr<Marl::Command>(new Marl::Cmd::AlignDeleteSelectedGaps(descriptor));
+    return std::unique_ptr<Marl::Command>(new Marl::Cmd::AlignDeleteAlignedGaps(descriptor));
+}
+
+// The bytes an executed gap command keeps alive while it waits on the undo stack, on average
+// over 64 one-row executions, each undone before the next.
+void retainedByGapCommand(benchmark::State& state, Shape shape, std::string kind)
+{
+    Alignment& alignment = *generated(shape).alignment;
+    std::vector<GapCell> const cells = gapCells(alignment, 64);
+    long long retained = 0;
+    for (auto _ : state) {
+        retained = 0;
+        for (GapCell const& cell : cells) {
+            long long const before = marlbench::liveBytes();
+            std::unique_ptr<Marl::Command> const command = oneRowGapCommand(kind, alignment, cell);
+            bool const executed = command->execute();
+            retained += marlbench::liveBytes() - before;
+            if (executed && !command->undo())
+                fail(kind + " refused to undo");
+            alignment.clearSelection(true, boost::any());
+        }
+    }
+    setShape(state, shape);
+    state.counters["retained_bytes"] = double(retained) / double(cells.size());
+}
+
 // Ten rows from the middle of the alignment, each given three more gap columns at column, so that
 // a block starting right after them, or the rows themselves when column is 0, can slide 3 left.
 // The layout is put back when the benchmark ends.
@@ -731,6 +773,10 @@ int main(int argc, char** argv)
     }
     for (Shape const shape : {Shape{1000, 2000}, Shape{10000, 2000}, Shape{100000, 2000}})
         registerResidueInsertion(shape);
+    for (char const* kind : {"add_gaps", "delete_gaps", "move_gaps", "delete_selected_gaps", "delete_aligned_gaps"})
+        benchmark::RegisterBenchmark((std::string("retained_bytes/") + kind + "/one_row/100000x2000").c_str(),
+                                     retainedByGapCommand, Shape{100000, 2000}, std::string(kind))
+            ->Iterations(1);
     Shape const wide{10000, 10000};
     registerGapCommands(wide);
     add("paste_residues/every_row", wide, pasteResidues, true)->Unit(benchmark::kMillisecond);

@@ -26,16 +26,12 @@ struct Generated {
     double runsPerRow = 0;
 };
 
-Generated& generated(unsigned rows, unsigned columns)
+// A new alignment of the generated rows; gapRuns counts their gap runs.
+boost::shared_ptr<Alignment> buildAlignment(unsigned rows, unsigned columns, long long& gapRuns)
 {
-    static Generated current;
-    if (current.alignment && current.rows == rows && current.columns == columns)
-        return current;
-    current = Generated();
     std::mt19937 random(rows ^ columns);
-    long long const before = marlbench::liveBytes();
     boost::shared_ptr<Alignment> const alignment = Alignment::create();
-    long long gapRuns = 0;
+    gapRuns = 0;
     for (unsigned row = 0; row < rows; ++row) {
         std::string const text = marlbench::rowText(random, columns);
         std::string residues;
@@ -48,6 +44,18 @@ Generated& generated(unsigned rows, unsigned columns)
         alignment->insertSequence(Marl::NASequence::create(residues), row, false);
         alignment->parseGaps(text.data(), columns, row);
     }
+    return alignment;
+}
+
+Generated& generated(unsigned rows, unsigned columns)
+{
+    static Generated current;
+    if (current.alignment && current.rows == rows && current.columns == columns)
+        return current;
+    current = Generated();
+    long long const before = marlbench::liveBytes();
+    long long gapRuns = 0;
+    boost::shared_ptr<Alignment> const alignment = buildAlignment(rows, columns, gapRuns);
     current.rows = rows;
     current.columns = columns;
     current.alignment = alignment;
@@ -192,10 +200,16 @@ void retainedByCopies(benchmark::State& state, unsigned rows, unsigned columns)
     state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(shape.footprintBytes);
 }
 
-// One row edit and its undo on random rows: the alignment is as it was after each iteration.
+// One row edit and its undo on random rows. The rows come back after each iteration but their
+// chunks may not, so the edits work on an alignment of their own.
 void rowEdit(benchmark::State& state, unsigned rows, unsigned columns, char const* edit)
 {
-    Generated& shape = generated(rows, columns);
+    Generated shape;
+    long long gapRuns = 0;
+    shape.rows = rows;
+    shape.columns = columns;
+    shape.alignment = buildAlignment(rows, columns, gapRuns);
+    shape.runsPerRow = double(gapRuns) / rows;
     Alignment& alignment = *shape.alignment;
     std::vector<std::pair<unsigned, unsigned> > const cells = randomCells(shape, 4096);
     boost::shared_ptr<Marl::Sequence> const added = Marl::NASequence::create(std::string(columns / 2, 'A'));

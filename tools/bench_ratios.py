@@ -154,6 +154,27 @@ def command_rows(results):
                      "ours": stack["retained_bytes"], "peer": "the alignment's footprint",
                      "peer_value": stack["alignment_bytes"],
                      "ratio": stack["retained_bytes"] / stack["alignment_bytes"], "unit": "bytes"})
+    return rows + retained_rows(results)
+
+
+def retained_rows(results):
+    """The bytes each executed one-row gap command keeps alive, against AlignAddGaps'."""
+    rows, table = [], []
+    pattern = re.compile(r"^retained_bytes/(\w+)/one_row/(%s)$" % ROW_SHAPES[2])
+    peer = results.get("retained_bytes/add_gaps/one_row/" + ROW_SHAPES[2])
+    for name in sorted(results):
+        match = pattern.match(name)
+        if not match or not peer or "retained_bytes" not in results[name]:
+            continue
+        ours, peer_value = results[name]["retained_bytes"], peer["retained_bytes"]
+        ratio = ours / peer_value if peer_value else float("inf")
+        table.append([match.group(1), readable_bytes(ours), readable_ratio(ratio)])
+        rows.append({"operation": "retained_bytes/" + match.group(1), "size": match.group(2), "ours": ours,
+                     "peer": "retained_bytes/add_gaps single row", "peer_value": peer_value, "ratio": ratio,
+                     "unit": "bytes"})
+    if table:
+        print_table("Bytes one executed one-row gap command keeps alive at " + ROW_SHAPES[2] +
+                    " (ratio: over AlignAddGaps')", ["command", "bytes", "ratio"], table)
     return rows
 
 

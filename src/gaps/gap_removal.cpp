@@ -15,13 +15,17 @@ namespace {
 typedef SeqAlign::GapRun GapRun;
 
 // Rows without a sequence, or whose sequence is excluded, take no part in gap removal.
+bool isSkippedRow(Alignment const& alignment, unsigned row)
+{
+    boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
+    return sequence == nullptr || sequence->excluded;
+}
+
 std::vector<bool> skippedRows(Alignment const& alignment)
 {
     std::vector<bool> skipped(alignment.size());
-    for (unsigned row = 0; row < alignment.size(); ++row) {
-        boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
-        skipped[row] = sequence == nullptr || sequence->excluded;
-    }
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        skipped[row] = isSkippedRow(alignment, row);
     return skipped;
 }
 
@@ -151,15 +155,15 @@ void removeSelectedCommonGapColumns(Alignment& alignment, std::vector<unsigned> 
 } // namespace
 
 // Entries are taken from the last to the first: a removal shifts only the entries to its right,
-// so every entry still waiting keeps its place, even when an all-gap entry is dropped.
+// so every entry still waiting keeps its place, even when an all-gap entry is dropped. Only the
+// selected rows are looked at, so the cost follows the selection, not the rows.
 void removeSelectedGaps(Alignment& alignment, Selection& working)
 {
-    std::vector<bool> const skipped = skippedRows(alignment);
     for (std::size_t k = working.size(); k-- > 0;) {
         if (k >= working.size())
             continue;
         Selection::Entry const entry = working[k];
-        if (entry.row >= alignment.size() || skipped[entry.row])
+        if (entry.row >= alignment.size() || isSkippedRow(alignment, entry.row))
             continue;
         SeqAlign const& layout = alignment.layout;
         unsigned long long column = entry.start;

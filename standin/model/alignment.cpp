@@ -42,7 +42,7 @@ unsigned Alignment::size() const
 
 bool Alignment::empty() const
 {
-    return rows_.empty();
+    return rows_.size() == 0;
 }
 
 boost::shared_ptr<Sequence> Alignment::getSequence(unsigned row) const
@@ -58,14 +58,21 @@ bool Alignment::getSequence(boost::shared_ptr<Sequence>& out, unsigned row) cons
 
 int Alignment::getIndexForDescriptor(unsigned descriptor) const
 {
-    std::unordered_map<unsigned, unsigned>::const_iterator const found = rowOfDescriptor_.find(descriptor);
-    return found == rowOfDescriptor_.end() ? -1 : static_cast<int>(found->second);
+    std::unordered_map<unsigned, RowChunk const*>::const_iterator const found = chunkOfMember_.find(descriptor);
+    if (found == chunkOfMember_.end())
+        return -1;
+    std::vector<boost::shared_ptr<Sequence> > const& members = found->second->items;
+    std::size_t offset = 0;
+    while (members[offset]->getDescriptor() != descriptor)
+        ++offset;
+    return static_cast<int>(rows_.chunkStart(rows_.indexOfChunk(found->second)) + offset);
 }
 
 MoleculeType Alignment::getMolecule() const
 {
     unsigned molecule = kMoleculeNone;
-    for (boost::shared_ptr<Sequence> const& sequence : rows_) {
+    for (unsigned row = 0; row < size(); ++row) {
+        boost::shared_ptr<Sequence> const& sequence = rows_[row];
         unsigned const own = sequence->getMolecule();
         molecule |= own == kMoleculeNone && sequence->isNucleic() ? unsigned(kMoleculeNucleic) : own;
     }
@@ -112,12 +119,12 @@ bool Alignment::align(std::vector<char>& text, unsigned row, bool stopAtLastResi
     return true;
 }
 
-void Alignment::reconcileRow(unsigned row)
+bool Alignment::reconcileRow(unsigned row)
 {
     unsigned const residues = rows_[row]->size();
-    SeqAlign::Segment const& current = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment const& current = segmentOf(row);
     if (current.getResidueCount() == residues)
-        return;
+        return false;
     boost::shared_ptr<detail::SegData const> resized = detail::withResidueCount(current.data(), residues);
     // Trailing gaps give way when the row would outgrow the length limit.
     std::uint64_t const total = std::uint64_t(resized->residues) + resized->gaps;
@@ -128,6 +135,7 @@ void Alignment::reconcileRow(unsigned row)
         resized = trimmed.build();
     }
     layout[row] = SeqAlign::Segment(resized);
+    return true;
 }
 
 void Alignment::reconcileAll()
@@ -144,7 +152,7 @@ void Alignment::reconcileAll()
 
 void Alignment::refreshProjection(unsigned row)
 {
-    SeqAlign::Segment const& segment = layout[row];
+    SeqAlign::Segment const& segment = segmentOf(row);
     Selection projection;
     std::pair<Selection::ConstIterator, Selection::ConstIterator> const entries = selection.rowRange(row);
     for (Selection::ConstIterator it = entries.first; it != entries.second; ++it) {
@@ -190,14 +198,24 @@ void Alignment::clampInsertionRow()
 
 bool Alignment::isMember(Sequence const* sequence) const
 {
-    int const row = getIndexForDescriptor(sequence->getDescriptor());
-    return row >= 0 && rows_[row].get() == sequence;
+    std::unordered_map<unsigned, RowChunk const*>::const_iterator const found =
+        chunkOfMember_.find(sequence->getDescriptor());
+    return found != chunkOfMember_.end() &&
+           std::any_of(found->second->items.begin(), found->second->items.end(),
+                       [sequence](boost::shared_ptr<Sequence> const& member) { return member.get() == sequence; });
 }
 
-void Alignment::indexRowsFrom(unsigned first)
+void Alignment::replaceMembers(unsigned first, unsigned count, std::vector<boost::shared_ptr<Sequence> > const& inserted)
 {
-    for (unsigned row = first; row < size(); ++row)
-        rowOfDescriptor_[rows_[row]->getDescriptor()] = row;
+    detail::ChunkList<RowChunk>::Changed const changed = rows_.replace(first, count, inserted);
+    if (changed.inPlace) {
+        for (boost::shared_ptr<Sequence> const& member : inserted)
+            chunkOfMember_[member->getDescriptor()] = &rows_.chunk(changed.begin);
+        return;
+    }
+    for (std::size_t index = changed.begin; index < changed.end; ++index)
+        for (boost::shared_ptr<Sequence> const& member : rows_.chunk(index).items)
+            chunkOfMember_[member->getDescriptor()] = &rows_.chunk(index);
 }
 
 void Alignment::assign(SeqAlign const& source)
@@ -249,16 +267,26 @@ bool Alignment::parseGaps(char const* text, unsigned length, unsigned row)
 
 void Alignment::syncLengths()
 {
-    reconcileAll();
+    if (layout.size() != size())
+        reconcileAll();
+    // Only the rows that change need their projections again: trailing gaps move no residue.
+    std::vector<unsigned> changed;
+    for (unsigned row = 0; row < size(); ++row)
+        if (reconcileRow(row))
+            changed.push_back(row);
     unsigned const width = layout.getMaxTotalLength();
-    SeqAlign const& rows = layout;
-    for (unsigned row = 0; row < size(); ++row) {
-        unsigned const length = rows[row].getTotalLength();
-        unsigned const residues = rows[row].getResidueCount();
-        if (length < width)
-            layout[row].insertGap(residues, width - length);
+    for (unsigned const row : layout.rowsShorterThan(width)) {
+        unsigned const length = segmentOf(row).getTotalLength();
+        unsigned const residues = segmentOf(row).getResidueCount();
+        layout[row].insertGap(residues, width - length);
+        changed.push_back(row);
     }
-    refreshAllProjections();
+    if (projectionsStale_) {
+        refreshAllProjections();
+        return;
+    }
+    for (unsigned const row : changed)
+        refreshProjection(row);
 }
 
 void Alignment::sync()

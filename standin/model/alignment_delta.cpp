@@ -100,12 +100,11 @@ void Alignment::undoRowsCut(Delta const& delta)
     std::vector<SeqAlign::Segment> mergedSegments;
     merged.reserve(kept - first + count);
     mergedSegments.reserve(kept - first + count);
-    SeqAlign const& segments = layout;
     unsigned next = first;
     auto takeKeptRows = [&](std::size_t end) {
         for (; first + merged.size() < end; ++next) {
             merged.push_back(rows_[next]);
-            mergedSegments.push_back(segments[next]);
+            mergedSegments.push_back(segmentOf(next));
         }
     };
     for (std::size_t i = 0; i < count; ++i) {
@@ -114,9 +113,7 @@ void Alignment::undoRowsCut(Delta const& delta)
         mergedSegments.push_back(fittedSegment(delta.savedSegments_[i], *delta.removedSequences_[i]));
     }
     takeKeptRows(kept + count);
-    rows_.resize(first);
-    rows_.insert(rows_.end(), merged.begin(), merged.end());
-    indexRowsFrom(first);
+    replaceMembers(first, kept - first, merged);
     layout.replaceRows(first, kept - first, mergedSegments);
 
     std::vector<Selection::Entry> entries = delta.savedEntries_;

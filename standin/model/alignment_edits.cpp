@@ -41,7 +41,7 @@ unsigned Alignment::insertGap(unsigned index, unsigned count, unsigned row)
     if (row >= size())
         return 0;
     reconcileRow(row);
-    SeqAlign::Segment edited = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment edited = segmentOf(row);
     unsigned const column = columnOfResidue(edited, index);
     unsigned const inserted = edited.insertGap(index, count);
     if (inserted == 0)
@@ -57,7 +57,7 @@ unsigned Alignment::removeGap(unsigned index, unsigned count, unsigned row)
     if (row >= size())
         return 0;
     reconcileRow(row);
-    SeqAlign::Segment edited = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment edited = segmentOf(row);
     unsigned const column = columnOfResidue(edited, index);
     unsigned const removed = edited.removeGap(index, count);
     if (removed == 0)
@@ -73,7 +73,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned leng
     if (row >= size())
         return noOpDelta();
     reconcileRow(row);
-    SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment const& segment = segmentOf(row);
     unsigned const total = segment.getTotalLength();
     unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
     if (start >= end)
@@ -109,7 +109,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::stri
     if (row >= size())
         return noOpDelta();
     reconcileRow(row);
-    SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(layout)[row];
+    SeqAlign::Segment const& segment = segmentOf(row);
     unsigned const total = segment.getTotalLength();
     column = std::min(column, total);
 
@@ -164,8 +164,7 @@ void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence>
     if (layout.size() != size())
         reconcileAll();
     unsigned const count = static_cast<unsigned>(sequences.size());
-    rows_.insert(rows_.begin() + row, sequences.begin(), sequences.end());
-    indexRowsFrom(row);
+    replaceMembers(row, 0, sequences);
     layout.replaceRows(row, 0, segments);
     selection.insertRows(row, count);
     for (FixedBlock& block : fixedBlocks) {
@@ -185,10 +184,9 @@ void Alignment::removeRows(unsigned first, unsigned count)
     unsigned const end = first + count;
     for (unsigned row = first; row < end; ++row) {
         rows_[row]->selection.clear();
-        rowOfDescriptor_.erase(rows_[row]->getDescriptor());
+        chunkOfMember_.erase(rows_[row]->getDescriptor());
     }
-    rows_.erase(rows_.begin() + first, rows_.begin() + end);
-    indexRowsFrom(first);
+    replaceMembers(first, count, std::vector<boost::shared_ptr<Sequence> >());
     layout.replaceRows(first, count, std::vector<SeqAlign::Segment>());
     selection.eraseRows(first, count);
     // As if the rows went one by one from the last: a block moves up by the removed rows above
@@ -208,10 +206,9 @@ void Alignment::relocateRow(unsigned from, unsigned to)
     if (layout.size() != size())
         reconcileAll();
     boost::shared_ptr<Sequence> const sequence = rows_[from];
-    SeqAlign::Segment const segment = static_cast<SeqAlign const&>(layout)[from];
-    rows_.erase(rows_.begin() + from);
-    rows_.insert(rows_.begin() + to, sequence);
-    indexRowsFrom(std::min(from, to));
+    SeqAlign::Segment const segment = segmentOf(from);
+    replaceMembers(from, 1, std::vector<boost::shared_ptr<Sequence> >());
+    replaceMembers(to, 0, std::vector<boost::shared_ptr<Sequence> >(1, sequence));
     layout.replaceRows(from, 1, std::vector<SeqAlign::Segment>());
     layout.replaceRows(to, 0, std::vector<SeqAlign::Segment>(1, segment));
     selection.moveRow(from, to);
@@ -257,7 +254,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned row)
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRow));
     delta->removedSequence_ = rows_[row];
     delta->row_ = row;
-    delta->savedSegment_ = static_cast<SeqAlign const&>(layout)[row];
+    delta->savedSegment_ = segmentOf(row);
     delta->savedEntries_ = selection.entriesOfRow(row);
     delta->savedBlocks_ = fixedBlocks;
     removeRows(row, 1);
@@ -283,30 +280,29 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(std::vector<unsigned> const& 
         reconcileAll();
 
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRows));
-    SeqAlign const& segments = layout;
     for (unsigned const row : removed) {
         reconcileRow(row);
         delta->removedSequences_.push_back(rows_[row]);
-        delta->savedSegments_.push_back(segments[row]);
+        delta->savedSegments_.push_back(segmentOf(row));
         rows_[row]->selection.clear();
-        rowOfDescriptor_.erase(rows_[row]->getDescriptor());
+        chunkOfMember_.erase(rows_[row]->getDescriptor());
     }
     delta->removedRows_ = removed;
     delta->savedBlocks_ = fixedBlocks;
     delta->savedEntries_ = selection.extractRows(removed);
 
     unsigned const first = removed.front();
+    std::vector<boost::shared_ptr<Sequence> > keptRows;
     std::vector<SeqAlign::Segment> keptSegments;
+    keptRows.reserve(size() - first - removed.size());
     keptSegments.reserve(size() - first - removed.size());
-    std::size_t kept = first;
     for (unsigned row = first; row < size(); ++row) {
         if (below[row + 1] != below[row])
             continue;
-        rows_[kept++].swap(rows_[row]);
-        keptSegments.push_back(segments[row]);
+        keptRows.push_back(rows_[row]);
+        keptSegments.push_back(segmentOf(row));
     }
-    rows_.resize(kept);
-    indexRowsFrom(first);
+    replaceMembers(first, size() - first, keptRows);
     layout.replaceRows(first, layout.size() - first, keptSegments);
     // As if the rows went one by one: a block moves up by the removed rows above its first row.
     for (FixedBlock& block : fixedBlocks) {

@@ -39,10 +39,6 @@ struct SegData {
     void summarise(std::size_t first);
 };
 
-struct LayoutChunk {
-    std::vector<SeqAlign::Segment> segments;
-};
-
 // Builds segment data from pieces laid out left to right; adjacent pieces of one kind merge.
 class SegmentBuilder {
 public:

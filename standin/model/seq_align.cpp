@@ -20,19 +20,17 @@ SeqAlign::Segment const& emptySegment()
 
 const unsigned SeqAlign::npos;
 const unsigned SeqAlign::kMaxTotalLength;
-const unsigned SeqAlign::kChunkRows;
 
 SeqAlign::SeqAlign(unsigned rows)
 {
     replaceRows(0, 0, std::vector<Segment>(rows));
 }
 
-SeqAlign::SeqAlign(SeqAlign const& other) : chunks_(other.chunks_), rows_(other.rows_) {}
+SeqAlign::SeqAlign(SeqAlign const& other) : chunks_(other.chunks_) {}
 
 SeqAlign& SeqAlign::operator=(SeqAlign const& other)
 {
     chunks_ = other.chunks_;
-    rows_ = other.rows_;
     return *this;
 }
 
@@ -40,27 +38,27 @@ SeqAlign::~SeqAlign() {}
 
 unsigned SeqAlign::size() const
 {
-    return rows_;
+    return chunks_.size();
 }
 
 SeqAlign::Segment const& SeqAlign::operator[](unsigned row) const
 {
-    if (row >= rows_)
+    if (row >= chunks_.size())
         return emptySegment();
-    return chunks_[row / kChunkRows]->segments[row % kChunkRows];
+    return chunks_[row];
 }
 
 SeqAlign::Segment& SeqAlign::operator[](unsigned row)
 {
-    if (row >= rows_) {
+    if (row >= chunks_.size()) {
         scratch_ = Segment();
         return scratch_;
     }
-    boost::shared_ptr<detail::LayoutChunk>& chunk = chunks_[row / kChunkRows];
-    if (chunk.use_count() != 1)
-        chunk = boost::make_shared<detail::LayoutChunk>(*chunk);
+    unsigned offset = 0;
+    Chunk& chunk = chunks_.writableChunkOf(row, offset);
+    chunk.lengthsKnown = false;
     prefetchRowsAfter(row);
-    return chunk->segments[row % kChunkRows];
+    return chunk.items[offset];
 }
 
 void SeqAlign::prefetchRowsAfter(unsigned row) const
@@ -68,13 +66,10 @@ void SeqAlign::prefetchRowsAfter(unsigned row) const
 #if defined(__GNUC__)
     // The data of the row four ahead, and the search summaries of the row two ahead, whose data
     // the call two rows back fetched.
-    if (row + 4 < rows_) {
-        unsigned const ahead = row + 4;
-        __builtin_prefetch(chunks_[ahead / kChunkRows]->segments[ahead % kChunkRows].data_.get());
-    }
-    if (row + 2 < rows_) {
-        unsigned const ahead = row + 2;
-        detail::SegData const* const data = chunks_[ahead / kChunkRows]->segments[ahead % kChunkRows].data_.get();
+    if (row + 4 < size())
+        __builtin_prefetch(chunks_[row + 4].data_.get());
+    if (row + 2 < size()) {
+        detail::SegData const* const data = chunks_[row + 2].data_.get();
         if (data) {
             __builtin_prefetch(data->startSummary.data());
             __builtin_prefetch(data->posSummary.data());
@@ -88,15 +83,45 @@ void SeqAlign::prefetchRowsAfter(unsigned row) const
 unsigned SeqAlign::getMaxTotalLength() const
 {
     unsigned longest = 0;
-    for (boost::shared_ptr<detail::LayoutChunk> const& chunk : chunks_)
-        for (Segment const& segment : chunk->segments)
-            longest = std::max(longest, segment.getTotalLength());
+    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
+        Chunk const& chunk = chunks_.chunk(index);
+        chunk.measure();
+        longest = std::max(longest, chunk.longest);
+    }
     return longest;
+}
+
+void SeqAlign::Chunk::measure() const
+{
+    if (lengthsKnown)
+        return;
+    longest = 0;
+    shortest = npos;
+    for (Segment const& segment : items) {
+        longest = std::max(longest, segment.getTotalLength());
+        shortest = std::min(shortest, segment.getTotalLength());
+    }
+    lengthsKnown = true;
+}
+
+std::vector<unsigned> SeqAlign::rowsShorterThan(unsigned width) const
+{
+    std::vector<unsigned> rows;
+    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
+        Chunk const& chunk = chunks_.chunk(index);
+        chunk.measure();
+        if (chunk.shortest >= width)
+            continue;
+        for (std::size_t offset = 0; offset < chunk.items.size(); ++offset)
+            if (chunk.items[offset].getTotalLength() < width)
+                rows.push_back(chunks_.chunkStart(index) + static_cast<unsigned>(offset));
+    }
+    return rows;
 }
 
 unsigned SeqAlign::removeGap(unsigned index, unsigned count, unsigned row)
 {
-    if (row >= rows_)
+    if (row >= size())
         return 0;
     // Edit a handle first, so that a row with nothing to remove keeps its chunk shared.
     Segment edited = static_cast<SeqAlign const&>(*this)[row];
@@ -110,9 +135,9 @@ void SeqAlign::removeTrailingGaps()
 {
     SeqAlign const& self = *this;
     unsigned lastResidueEnd = 0;
-    for (unsigned row = 0; row < rows_; ++row)
+    for (unsigned row = 0; row < size(); ++row)
         lastResidueEnd = std::max(lastResidueEnd, self[row].getTotalLength() - self[row].getTrailingGaps());
-    for (unsigned row = 0; row < rows_; ++row) {
+    for (unsigned row = 0; row < size(); ++row) {
         Segment const& segment = self[row];
         if (segment.getTotalLength() > lastResidueEnd)
             removeGap(segment.getResidueCount(), segment.getTotalLength() - lastResidueEnd, row);
@@ -121,49 +146,41 @@ void SeqAlign::removeTrailingGaps()
 
 bool SeqAlign::operator==(SeqAlign const& other) const
 {
-    if (rows_ != other.rows_)
+    if (size() != other.size())
         return false;
-    for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk)
-        if (chunks_[chunk] != other.chunks_[chunk] && chunks_[chunk]->segments != other.chunks_[chunk]->segments)
-            return false;
+    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
+        if (chunks_.sharesChunk(other.chunks_, index))
+            continue;
+        unsigned const first = chunks_.chunkStart(index);
+        std::vector<Segment> const& items = chunks_.chunk(index).items;
+        for (std::size_t offset = 0; offset < items.size(); ++offset)
+            if (items[offset] != other[first + static_cast<unsigned>(offset)])
+                return false;
+    }
     return true;
 }
 
 void SeqAlign::replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted)
 {
-    std::size_t const firstChunk = first / kChunkRows;
-    std::vector<Segment> tail;
-    tail.reserve(rows_ - firstChunk * kChunkRows + inserted.size());
-    for (std::size_t chunk = firstChunk; chunk < chunks_.size(); ++chunk)
-        tail.insert(tail.end(), chunks_[chunk]->segments.begin(), chunks_[chunk]->segments.end());
-    std::vector<Segment>::iterator const position = tail.begin() + (first - firstChunk * kChunkRows);
-    std::vector<Segment>::iterator const kept = tail.erase(position, position + eraseCount);
-    tail.insert(kept, inserted.begin(), inserted.end());
-
-    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(firstChunk), chunks_.end());
-    for (std::size_t start = 0; start < tail.size(); start += kChunkRows) {
-        boost::shared_ptr<detail::LayoutChunk> const chunk = boost::make_shared<detail::LayoutChunk>();
-        std::size_t const end = std::min(tail.size(), start + kChunkRows);
-        chunk->segments.assign(tail.begin() + start, tail.begin() + end);
-        chunks_.push_back(chunk);
-    }
-    rows_ = static_cast<unsigned>(firstChunk * kChunkRows + tail.size());
+    detail::ChunkList<Chunk>::Changed const changed = chunks_.replace(first, eraseCount, inserted);
+    for (std::size_t index = changed.begin; index < changed.end; ++index)
+        chunks_.chunk(index).lengthsKnown = false;
 }
 
 bool SeqAlign::sharesRow(SeqAlign const& other, unsigned row) const
 {
-    return row < rows_ && row < other.rows_ && (*this)[row].data_ == other[row].data_;
+    return row < size() && row < other.size() && (*this)[row].data_ == other[row].data_;
 }
 
 std::vector<unsigned> SeqAlign::rowsDifferingFrom(SeqAlign const& other) const
 {
     std::vector<unsigned> differing;
-    unsigned const common = std::min(rows_, other.rows_);
-    for (unsigned first = 0; first < common; first += kChunkRows) {
-        std::size_t const chunk = first / kChunkRows;
-        if (chunks_[chunk] == other.chunks_[chunk])
+    unsigned const common = std::min(size(), other.size());
+    for (std::size_t index = 0; index < chunks_.chunkCount() && chunks_.chunkStart(index) < common; ++index) {
+        if (chunks_.sharesChunk(other.chunks_, index))
             continue;
-        unsigned const end = std::min(common, first + kChunkRows);
+        unsigned const first = chunks_.chunkStart(index);
+        unsigned const end = std::min<unsigned>(common, first + static_cast<unsigned>(chunks_.chunk(index).items.size()));
         for (unsigned row = first; row < end; ++row)
             if (!sharesRow(other, row))
                 differing.push_back(row);

@@ -262,7 +262,7 @@ public:
     {
         unsigned const size = static_cast<unsigned>(reference_.rows.size());
         unsigned const row = pick(size + (size == 0 ? 0 : 1));   // now and then a missing row
-        switch (pick(14)) {
+        switch (pick(15)) {
         case 0:
         case 1: {
             unsigned const index = pick(30), count = pick(5);
@@ -343,6 +343,16 @@ public:
         case 13:
             cutRows(log);
             break;
+        case 14: {
+            log << "syncLengths";
+            std::size_t width = 0;
+            for (ReferenceRow const& existing : reference_.rows)
+                width = std::max(width, existing.text.size());
+            for (ReferenceRow& existing : reference_.rows)
+                existing.text.resize(width, '-');
+            alignment_->syncLengths();
+            break;
+        }
         }
     }
 

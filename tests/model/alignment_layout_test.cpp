@@ -26,6 +26,23 @@ TEST(AlignmentLayout, SyncLengthsPadsThenRemovingTrailingGapsTrims)
     EXPECT_EQ((Rows{"AC--", "A-G-", "---T"}), rowTexts(*alignment));
 }
 
+// Undo snapshots are layout copies; reads must not give the alignment chunks of its own. A row
+// read from the same chunk object in both layouts sits at the same address.
+TEST(AlignmentLayout, ReadsKeepALayoutCopyShared)
+{
+    boost::shared_ptr<Alignment> const alignment = makeAlignment(Rows(600, "AC-GT"));
+    alignment->addSelection(1, 3, 7, true, kNoSource);
+    Marl::SeqAlign const snapshot = alignment->layout;
+    alignment->syncLengths();
+    alignment->addSelection(0, 2, 300, true, kNoSource);
+    alignment->removeSelection(1, 1, 7, false, kNoSource);
+    alignment->refreshSequenceSelections();
+    alignment->clearSelection(true, kNoSource);
+    Marl::SeqAlign const& layout = alignment->layout;
+    for (unsigned row = 0; row < alignment->size(); ++row)
+        ASSERT_EQ(&snapshot[row], &layout[row]) << row;
+}
+
 TEST(AlignmentLayout, AssignTakesTheRowsWhoseResiduesFit)
 {
     boost::shared_ptr<Alignment> const alignment = makeAlignment({"AC", "G-T", "T-"});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -208,6 +209,84 @@ TEST(AlignmentRows, UndoingACutOfManyRowsPutsThemBackAmongLaterChanges)
     alignment->insertSequence(first, 0, false);
     EXPECT_THROW(alignment->undo(*again), std::invalid_argument);
     EXPECT_EQ("row0 row3", names(*alignment));
+}
+
+// Row edits far apart on an alignment of several layout chunks, checked against a plain list of
+// the rows' sequences and texts, with the widest row and a layout copy taken at the start.
+TEST(AlignmentRows, RowEditsAcrossManyChunksKeepRowsIndexAndWidth)
+{
+    std::mt19937 random(5);
+    auto pick = [&random](unsigned bound) { return std::uniform_int_distribution<unsigned>(0, bound - 1)(random); };
+    std::vector<std::string> texts;
+    for (unsigned row = 0; row < 800; ++row)
+        texts.push_back(std::string(1 + row % 7, 'A') + std::string(row % 5, '-'));
+    boost::shared_ptr<Alignment> const alignment = makeAlignment(texts);
+    std::vector<boost::shared_ptr<Marl::Sequence> > sequences;
+    for (unsigned row = 0; row < alignment->size(); ++row)
+        sequences.push_back(alignment->getSequence(row));
+    Marl::SeqAlign const snapshot = alignment->layout;
+    std::vector<boost::shared_ptr<Alignment::Delta> > tokens;
+    std::vector<std::pair<std::vector<boost::shared_ptr<Marl::Sequence> >, std::vector<std::string> > > before;
+    for (int step = 0; step < 300 || !tokens.empty(); ++step) {
+        unsigned const size = alignment->size();
+        unsigned const row = pick(size), to = pick(size);
+        unsigned const kind = step < 300 ? pick(4) : 4;
+        if (kind < 3)
+            before.push_back(std::make_pair(sequences, texts));
+        switch (kind) {
+        case 0: {
+            tokens.push_back(alignment->cut(row));
+            sequences.erase(sequences.begin() + row);
+            texts.erase(texts.begin() + row);
+            break;
+        }
+        case 1:
+            tokens.push_back(alignment->move(row, to));
+            std::rotate(sequences.begin() + std::min(row, to), sequences.begin() + (row < to ? row + 1 : row),
+                        sequences.begin() + std::max(row, to) + 1);
+            std::rotate(texts.begin() + std::min(row, to), texts.begin() + (row < to ? row + 1 : row),
+                        texts.begin() + std::max(row, to) + 1);
+            break;
+        case 2: {
+            std::vector<unsigned> rows;
+            for (unsigned i = pick(20); i > 0; --i)
+                rows.push_back(pick(size));
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+            tokens.push_back(alignment->cut(rows));
+            for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+                sequences.erase(sequences.begin() + *it);
+                texts.erase(texts.begin() + *it);
+            }
+            break;
+        }
+        case 3: {
+            boost::shared_ptr<Marl::NASequence> const added = Marl::NASequence::create(std::string(1 + pick(30), 'C'));
+            alignment->insertSequence(added, row, false);
+            alignment->erase(row, 1);   // leaves the rows as they were, through a different chunk split
+            break;
+        }
+        default:
+            alignment->undo(*tokens.back());
+            tokens.pop_back();
+            sequences = before.back().first;
+            texts = before.back().second;
+            before.pop_back();
+            break;
+        }
+        ASSERT_EQ(sequences.size(), alignment->size()) << step;
+        if (step % 16 != 0)
+            continue;
+        std::size_t widest = 0;
+        for (unsigned r = 0; r < alignment->size(); ++r) {
+            ASSERT_EQ(sequences[r], alignment->getSequence(r)) << step << ' ' << r;
+            ASSERT_EQ(int(r), alignment->getIndexForDescriptor(sequences[r]->getDescriptor())) << step << ' ' << r;
+            ASSERT_EQ(texts[r].size(), alignment->getTotalLength(r)) << step << ' ' << r;
+            widest = std::max(widest, texts[r].size());
+        }
+        ASSERT_EQ(widest, alignment->layout.getMaxTotalLength()) << step;
+    }
+    EXPECT_TRUE(snapshot == alignment->layout);
 }
 
 TEST(AlignmentRows, InsertionRowFollowsInsertionsAndStaysWithinTheRows)

@@ -57,7 +57,8 @@ public:
     boost::shared_ptr<Sequence> getSequence(unsigned row) const;
     // Sets out as above and tells whether it is non-null. O(1)
     bool getSequence(boost::shared_ptr<Sequence>& out, unsigned row) const;
-    // The row of the sequence with this descriptor, or -1. O(1): a hash index kept with the rows
+    // The row of the sequence with this descriptor, or -1. A hash index leads to the row's
+    // chunk: O(R/256 + 256)
     int getIndexForDescriptor(unsigned descriptor) const;
     // The OR of the rows' molecules (3 for a nucleic row whose molecule is unset); 0 when empty.
     // O(R)
@@ -72,11 +73,12 @@ public:
 
     // Inserts a sequence at min(row, size()) with no gaps, padded with trailing gaps to the
     // widest row when padToWidth. A null or member sequence is ignored. std::length_error for
-    // a sequence longer than SeqAlign::kMaxTotalLength. O(R + E); appending O(256 + log E)
+    // a sequence longer than SeqAlign::kMaxTotalLength. O(256 + R/256 + E), padding as
+    // SeqAlign::getMaxTotalLength
     void insertSequence(boost::shared_ptr<Sequence> const& sequence, unsigned row, bool padToWidth);
-    // Removes rows [row, min(row+count, size())). O(R + E)
+    // Removes rows [row, min(row+count, size())). O(256 + R/256 + count + E)
     void erase(unsigned row, unsigned count);
-    // Removes one row; std::out_of_range for a missing row. O(R + E)
+    // Removes one row; std::out_of_range for a missing row. O(256 + R/256 + E + B)
     boost::shared_ptr<Delta> cut(unsigned row);
     // Extra: removes the listed rows in one pass: any order, duplicates and missing rows ignored; a
     // no-op token when none is a row. Blocks move as if the rows went one at a time. The undo
@@ -92,9 +94,10 @@ public:
     // O(n + g + text + e_row)
     boost::shared_ptr<Delta> insert(unsigned column, std::string const& text, unsigned row);
     // Inserts deep copies of the source's rows at min(row, size()); source may be *this.
-    // O(R + E) plus the residues copied
+    // O(256 + R/256 + E + B) plus the rows and residues copied
     boost::shared_ptr<Delta> insert(Alignment const& source, unsigned row);
-    // Moves a row so that it ends at to; std::out_of_range when either row is missing. O(R + E)
+    // Moves a row so that it ends at to; std::out_of_range when either row is missing.
+    // O(256 + R/256 + E + B)
     boost::shared_ptr<Delta> move(unsigned from, unsigned to);
     // Puts back what a token's edit changed; a token already undone does nothing, one that no
     // longer applies throws std::invalid_argument with no change. Costs as the edit.
@@ -115,7 +118,10 @@ public:
     // syncLengths, then removeTrailingGaps, then refreshes the projections. O(R + E) plus O(g)
     // per row changed
     void sync();
-    // Pads every row with trailing gaps to the widest row. O(R + E) plus O(g) per row changed
+    // Pads every row with trailing gaps to the widest row. O(R) to reconcile the rows with their
+    // sequences, then O(R/256) plus O(256) per chunk written since the last call, plus
+    // O(g + e_row log g) per row changed; O(R + E log g) when a selection call deferred the
+    // projections
     void syncLengths();
 
     // Selection edits of an existing row; refresh true recomputes the projections now, false
@@ -158,8 +164,13 @@ public:
 
 private:
     Alignment();
-    // Repairs a row's segment to its sequence's residue count. O(1) when they match.
-    void reconcileRow(unsigned row);
+    // A row's segment read through the layout's const operator[]: the non-const one copies the
+    // row's chunk when an undo snapshot shares it, so a mere read would cost the snapshot its
+    // sharing. Every read that writes nothing goes through here. O(1)
+    SeqAlign::Segment const& segmentOf(unsigned row) const { return layout[row]; }
+    // Repairs a row's segment to its sequence's residue count; true when it changed. O(1) when
+    // they match.
+    bool reconcileRow(unsigned row);
     // Repairs the layout's row count, then every row. O(R)
     void reconcileAll();
     // Recomputes the member's own selection of a row from the row's entries. O(e_row log g)
@@ -169,9 +180,10 @@ private:
     void refreshAfterEdit(unsigned row);
     // Keeps a row-number insertionRow within size().
     void clampInsertionRow();
-    bool isMember(Sequence const* sequence) const;   // O(1)
-    // Records rows [first, size()) in the member index. O(size() - first)
-    void indexRowsFrom(unsigned first);
+    bool isMember(Sequence const* sequence) const;   // O(256)
+    // Replaces count rows at first by inserted, keeping the member index. O(256 + R/256 +
+    // count + inserted); the caller erases the removed members from the index.
+    void replaceMembers(unsigned first, unsigned count, std::vector<boost::shared_ptr<Sequence> > const& inserted);
     // Inserts the sequences with their segments at row; later entries and blocks move down.
     void insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence> > const& sequences,
                     std::vector<SeqAlign::Segment> const& segments);
@@ -192,8 +204,11 @@ private:
     void undoRowsInsert(Delta const& delta);
 
     unsigned descriptor_;
-    std::vector<boost::shared_ptr<Sequence> > rows_;
-    std::unordered_map<unsigned, unsigned> rowOfDescriptor_;   // each member's row
+    struct RowChunk {
+        std::vector<boost::shared_ptr<Sequence> > items;
+    };
+    detail::ChunkList<RowChunk> rows_;
+    std::unordered_map<unsigned, RowChunk const*> chunkOfMember_;   // by sequence descriptor
     bool projectionsStale_ = false;   // a selection call deferred the refresh
 };
 

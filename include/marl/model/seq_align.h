@@ -7,6 +7,8 @@
 #ifndef MARL_MODEL_SEQ_ALIGN_H
 #define MARL_MODEL_SEQ_ALIGN_H
 
+#include <marl/model/chunk_list.h>
+
 #include <boost/shared_ptr.hpp>
 
 #include <vector>
@@ -17,7 +19,6 @@ class Alignment;
 
 namespace detail {
 struct SegData;
-struct LayoutChunk;
 } // namespace detail
 
 class SeqAlign {
@@ -75,12 +76,14 @@ public:
     unsigned size() const;   // O(1)
     // Past the end: the const form gives a static empty segment, the non-const form a scratch
     // segment reset on each such access, so edits through it are lost. The non-const form first
-    // detaches the row's chunk when a copy shares it, so writes never reach copies: O(1), or
-    // O(256) when it detaches. It also starts fetching the data of the next rows, which an edit
-    // through every row in turn would otherwise wait for.
+    // detaches the row's chunk when a copy shares it, so writes never reach copies, and forgets
+    // the chunk's row lengths: O(1), or O(256) when it detaches. Write through its reference
+    // before the next call on the layout. It also starts fetching the data of the next rows,
+    // which an edit through every row in turn would otherwise wait for.
     Segment const& operator[](unsigned row) const;
     Segment& operator[](unsigned row);
-    // The largest total length over all rows; 0 without rows. O(R)
+    // The largest total length over all rows; 0 without rows. Each chunk remembers its longest
+    // and shortest rows until a write access: O(R/256) plus O(256) per chunk written since.
     unsigned getMaxTotalLength() const;
     // (*this)[row].removeGap(index, count); 0 for a missing row. O(log g + g)
     unsigned removeGap(unsigned index, unsigned count, unsigned row);
@@ -94,20 +97,29 @@ public:
 
 private:
     friend class Alignment;
-    static const unsigned kChunkRows = 256;
+    struct Chunk {
+        std::vector<Segment> items;
+        // The longest and shortest rows' total lengths, when known.
+        mutable unsigned longest = 0, shortest = 0;
+        mutable bool lengthsKnown = false;
+        void measure() const;   // O(1) when known, O(256) else
+    };
     // Starts loading the segment data of the rows just after row. O(1)
     void prefetchRowsAfter(unsigned row) const;
-    // Removes eraseCount rows at first and puts inserted there; chunks before first stay shared.
-    // O(R)
+    // Removes eraseCount rows at first and puts inserted there; chunks away from the edit stay
+    // shared. O(256 + R/256 + eraseCount + inserted)
     void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);
+    // The rows shorter than width, ascending. O(R/256) plus O(256) per chunk written since its
+    // lengths were last known or holding such a row.
+    std::vector<unsigned> rowsShorterThan(unsigned width) const;
     // True when row's segment is the same shared data in both layouts. O(1)
     bool sharesRow(SeqAlign const& other, unsigned row) const;
     // The rows, among those both layouts have, whose segments are not the same shared data.
-    // Chunks both share are skipped whole: O(R/256) plus O(256) per chunk that differs.
+    // Chunks both share at the same rows are skipped whole: O(R/256) plus O(256) per chunk
+    // that differs.
     std::vector<unsigned> rowsDifferingFrom(SeqAlign const& other) const;
 
-    std::vector<boost::shared_ptr<detail::LayoutChunk> > chunks_;
-    unsigned rows_ = 0;
+    detail::ChunkList<Chunk> chunks_;
     Segment scratch_;
 };
 
