@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The end of a column range in 64 bits: a start and a length that each fit in 32 bits may sum
 // past 2^32 - 1, where a 32-bit sum would wrap to a small column.
 #ifndef MARL_SRC_COMMAND_COLUMN_RANGE_H

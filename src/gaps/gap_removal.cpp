@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "gaps/gap_removal.h"
 
 #include "command/column_range.h"

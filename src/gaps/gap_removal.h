@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The gap removals that work on an alignment's selection rather than on a gesture: every gap
 // inside the selected cells, and the columns that are gaps in every row taking part. Rows
 // without a sequence, or whose sequence is excluded, take no part. Both shrink a working copy

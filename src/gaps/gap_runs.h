@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Bounds of the gap run around a gap column, read from a row's segment in O(log g) instead of
 // from its row text.
 #ifndef MARL_SRC_GAPS_GAP_RUNS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/residues/selection_deletion_commands.h>
 
 #include "command/column_range.h"

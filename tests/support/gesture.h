@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A gap gesture spelled by field name, so that a test reads which button and keys it uses:
 // gesture({.row = 0, .start = 2, .length = 3, .altKeyDown = true}).
 #ifndef MARL_TESTS_SUPPORT_GESTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/round_trip_harness.h"
 
 #include <marl/marl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The abstract command every editing operation of the library derives from.
 //
 // A host builds one command per user action, asks canExecute, calls execute, keeps the command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The record of one gap gesture in an alignment view: the row and column where a drag opens,
 // closes or shifts gaps, how many columns, and the button and modifier it was made with.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A multiple sequence alignment: member sequences, their gap layout, the selection and the
 // fixed blocks. No operation here notifies a signal: callers notify.
 //

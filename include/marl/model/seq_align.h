@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The gap layout of an alignment: one segment per row, each a run-length list of gap runs with
 // prefix sums, shared copy-on-write at two levels (chunks of rows, then segments) so that a
 // whole-layout copy costs O(R/256) and keeps alive only what later edits replace.

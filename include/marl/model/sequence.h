@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Sequence records: residues, names, features, references, annotations and strand edits.
 //
 // Sequences live in shared pointers and are found again by descriptor through getInstance,
