@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Pieces shared by the benchmarks: a count of the bytes live through operator new (the
 // executable linking bench_support.cpp replaces the global operator new), generators of
 // realistically gapped row texts, and alignments built from them.

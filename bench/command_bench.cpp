@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What the commands cost a host: construct, execute and undo of each command on generated
 // alignments of 10^3, 10^4 and 10^5 rows of 2,000 columns (the gap commands also on 10^4 rows
 // of 10^4 columns, the apply of a realigned copy on 10^4 rows), and the bytes an undo stack of

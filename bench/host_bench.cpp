@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Loading aligned FASTA through marl-edit's loader: reading the records and building the
 // alignment from them. The rows are short, so that what loading costs per row shows; the
 // larger file should cost no more than its share of rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Costs of the alignment model on generated alignments with realistic gapping: index
 // conversions, gap edits, row rendering, layout copies, and the memory that copies taken for
 // undo keep alive while the alignment is edited.

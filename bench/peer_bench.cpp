@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Our row gap layout side by side with the gap models a user would otherwise reach for: SeqAn3's
 // gap_decorator, SeqAn2's Gaps with ArrayGaps and with AnchorGaps, and a plain string with '-'
 // inline. All run in this one process on the same generated rows, and every design is checked

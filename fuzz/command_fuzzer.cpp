@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // libFuzzer target over every command class: the input bytes choose a small alignment, a
 // sequence record and a run of commands with their arguments; the commands are executed,
 // undone, redone and undone again under the same checks as the round-trip test. A broken

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Ratio table of the benchmark results: our gap layout against each peer gap model, per
 operation and size, and how each command's cost grows with the rows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "alignment_io.h"
 
 #include <marl/model/sequence.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Moves an alignment between FASTA records and the model: loading builds the member sequences
 // and lays their gaps out, storing reads the names and row texts back.
 #ifndef MARLEDIT_ALIGNMENT_IO_H

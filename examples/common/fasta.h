@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Aligned FASTA as text: reading it into records and writing records back. Knows nothing of the
 // alignment model, so that the format rules can be checked on their own.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The error raised for a fault in an input file, a script line or the command line: it carries
 // its place as SOURCE:LINE so that the user can find the line to fix.
 #ifndef MARLEDIT_INPUT_ERROR_H

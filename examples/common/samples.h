@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What marl-edit runs when it is given no input or no script: a small DNA alignment with one
 // fixed block, and a script that shows the gap gestures, a fixed block keeping its shape, the
 // removal of aligned gaps, a rename, undo and redo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "edit_session.h"
 
 #include <boost/any.hpp>

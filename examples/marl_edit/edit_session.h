@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One editing session on an alignment: runs edits through the undo stack and reports each step
 // the way an editor's menu and views would show it, a label followed by the alignment.
 #ifndef MARLEDIT_EDIT_SESSION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "gff_features.h"
 
 #include "gff_line.h"

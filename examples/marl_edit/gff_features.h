@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Feature tables as GFF3: reading a file's features into the rows of an alignment, and writing
 // every row's features back.
 //

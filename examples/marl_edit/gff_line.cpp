@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "gff_line.h"
 
 #include <seqan/gff_io.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One feature line of GFF3, read and written by SeqAn's gff_io. This is the only part of
 // marl-edit that includes SeqAn, so that its headers and their language level stay in one
 // translation unit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // marl-edit: an example host of the command library. It loads an alignment from aligned FASTA,
 // runs an edit script through an undo stack, showing every step, and writes the result.
 #include "alignment_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The command line of marl-edit.
 #ifndef MARLEDIT_OPTIONS_H
 #define MARLEDIT_OPTIONS_H

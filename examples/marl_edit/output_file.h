@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Writing marl-edit's output so that a failure is never taken for success and never costs the
 // user a file: every write is checked, and a file is replaced only once its new contents are
 // safely on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The words for a sequence record's molecule, strand and topology, as scripts take them and the
 // record view shows them.
 #ifndef MARLEDIT_RECORD_WORDS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Draws an alignment for the log: a column ruler, then one line per row with its name and row
 // text. Selected cells and fixed blocks are shown in colour on a terminal; in plain text a marker
 // line under each row that has any marks them: '^' selected, '=' fixed block, '*' both. A

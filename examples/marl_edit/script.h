@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Edit scripts: one edit a line, a verb and its arguments separated by whitespace. Blank lines
 // are ignored, and a word that starts with '#' begins a comment that runs to the end of the line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "script_arguments.h"
 
 #include "input_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Reads the arguments of one script line in order, checking each as it goes, so that every verb
 // states its arguments in a few lines and every fault gets the same kind of message.
 #ifndef MARLEDIT_SCRIPT_ARGUMENTS_H

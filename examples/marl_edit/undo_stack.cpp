@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "undo_stack.h"
 
 namespace marledit {

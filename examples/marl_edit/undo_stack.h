@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's undo stack: the commands executed so far, and how many of them are in effect.
 //
 // It drives commands the way the library expects: a command is asked canExecute, executed, and

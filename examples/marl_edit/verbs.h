@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The edits a script can name. Each verb reads its arguments and returns what it does to a
 // session; command verbs build their library command when they run, since some commands read the
 // alignment's selection and fixed blocks as they are constructed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The alignment as a grid: row names, a ruler, residues coloured by kind, the selection and the
 // fixed blocks. Mouse drags are the gap gestures, pushed on the window's undo stack:
 //   - drag a residue with the left button: right opens gaps in front of it, left closes the gaps

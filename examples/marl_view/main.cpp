@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // marl-view: an alignment window on the command library's Qt adapter.
 //   marl-view [FILE]                      opens FILE (aligned FASTA), or the built-in sample
 //   marl-view --screenshot OUT.png [FILE] renders the window offscreen to OUT.png and exits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "main_window.h"
 
 #include "alignment_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // marl-view's window: the alignment view in a scroll area, the Edit menu with Undo and Redo
 // labelled after the commands, a history panel, and opening and saving aligned FASTA.
 #ifndef MARLVIEW_MAIN_WINDOW_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Export macro of the command library: its public classes are the library's interface,
 // everything else stays hidden.
 #ifndef MARL_EXPORT_H

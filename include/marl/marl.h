@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Everything a host needs: the command base, every command family and the model they edit.
 #ifndef MARL_MARL_H
 #define MARL_MARL_H

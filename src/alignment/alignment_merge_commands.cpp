@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/alignment/alignment_merge_commands.h>
 
 #include <marl/util/compare_no_case.h>

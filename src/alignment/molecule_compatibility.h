@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Whether the molecules of two alignments may be merged.
 #ifndef MARL_SRC_ALIGNMENT_MOLECULE_COMPATIBILITY_H
 #define MARL_SRC_ALIGNMENT_MOLECULE_COMPATIBILITY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/alignment/sequence_membership_commands.h>
 
 #include "command/alignment_command_steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/blocks/block_sliding_commands.h>
 
 #include <marl/model/alignment.h>
@@ -17,8 +18,8 @@ using detail::currentSelection;
 using detail::executeOnAlignment;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
-using Marl::detail::gapRunStart;
-using Marl::detail::gapsFrom;
+using Marl::Cmd::detail::gapRunStart;
+using Marl::Cmd::detail::gapsFrom;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/blocks/chain_break_commands.h>
 
 #include <marl/model/alignment.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/blocks/fixed_block_commands.h>
 
 #include <marl/model/alignment.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The command frame for commands on an alignment.
 #ifndef MARL_SRC_COMMAND_ALIGNMENT_COMMAND_STEPS_H
 #define MARL_SRC_COMMAND_ALIGNMENT_COMMAND_STEPS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The execute/undo frame every command shares: resolve the target by descriptor at each call,
 // do nothing when the executed flag already says so, and flip the flag only when the change (or
 // the restore) went through. Target is Sequence or Alignment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Windows entry point of the library's DLL: the library keeps no per-thread state, so it asks
 // not to be told of thread attach and detach.
 #if defined(_WIN32)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "command/selection_restore.h"
 
 #include <marl/model/alignment.h>

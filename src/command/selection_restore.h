@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Puts a saved selection back on an alignment: the one way every command restores a selection.
 #ifndef MARL_SRC_COMMAND_SELECTION_RESTORE_H
 #define MARL_SRC_COMMAND_SELECTION_RESTORE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The update-suspension bracket: while a command makes a run of model edits, the alignment's
 // views are told to hold still (batchUpdate set, tree string "IgnoreUpdates"); both are put
 // back when the bracket closes, also when an edit throws.

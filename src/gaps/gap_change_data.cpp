@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/gaps/gap_change_data.h>
 
 #include <algorithm>

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/gaps/gap_processor.h>
 
 #include <marl/model/alignment.h>
 
+#include "command/column_range.h"
 #include "gaps/gap_runs.h"
 
 #include <algorithm>
@@ -13,10 +15,11 @@ namespace {
 
 typedef SeqAlign::Segment Segment;
 
-// Gesture lengths above INT_MAX come from negative ints and would open billions of gaps.
-bool isUsableLength(unsigned length)
+// A valid gesture whose length did not come from a negative int, which would open billions of
+// gaps.
+bool isUsableGesture(GapChangeData const& data)
 {
-    return length > 0 && length <= static_cast<unsigned>(INT_MAX);
+    return data.IsValid() && data.GetLength() <= static_cast<unsigned>(INT_MAX);
 }
 
 // A column as the signed value adjustFixedBlocks takes. Columns beyond INT_MAX lie far past any
@@ -42,6 +45,15 @@ bool wouldPassMaxLength(Alignment const& alignment, unsigned row, unsigned count
     return count > SeqAlign::kMaxTotalLength - longest;
 }
 
+// The column a gap run starting at start moves to when shifted by shift columns: a left move
+// stops at column 0, a right move at the row's last column (rowLength > 0).
+unsigned moveTarget(unsigned start, unsigned shift, bool left, unsigned rowLength)
+{
+    if (left)
+        return start > shift ? start - shift : 0;
+    return static_cast<unsigned>(std::min<std::uint64_t>(Cmd::detail::rangeEnd(start, shift), rowLength - 1));
+}
+
 // Removes up to count gaps of the run that begins at column from an editable row; returns the
 // number removed. The gaps from column to the run's end are the ones that go.
 unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsigned count)
@@ -49,7 +61,7 @@ unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsi
     Segment const& segment = segmentOf(alignment, row);
     if (count == 0 || column >= segment.getTotalLength() || !segment.isGapAlign(column))
         return 0;
-    unsigned const wanted = std::min(count, detail::gapsFrom(segment, column));
+    unsigned const wanted = std::min(count, Cmd::detail::gapsFrom(segment, column));
     return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
 }
 
@@ -149,6 +161,9 @@ void GapProcessor::Insert(unsigned row, unsigned column, unsigned count, bool)
 
 bool GapProcessor::Delete(unsigned row, unsigned column, unsigned& count, bool)
 {
+    // Required, though it looks wrong: a row without a sequence removes nothing yet reports the
+    // count it was given, so that DeleteGaps, on a gesture made on such a row, still removes the
+    // gesture's full length from the other rows (Alt, right button) and reports success.
     if (alignment->getSequence(row) == nullptr)
         return count != 0;
     count = isEditable(row) ? removeRunGaps(*alignment, row, column, count) : 0;
@@ -174,18 +189,11 @@ void GapProcessor::MoveRange(unsigned column, unsigned shift, unsigned firstRow,
         unsigned const length = segment.getTotalLength();
         if (length == 0 || column >= length || !segment.isGapAlign(column))
             continue;
-        unsigned const start = detail::gapRunStart(segment, column);
-        unsigned run = detail::gapRunEnd(segment, column) - start + 1;
-        unsigned target;
-        if (left) {
-            if (start == 0)
-                continue;
-            target = start > shift ? start - shift : 0;
-        } else {
-            target = static_cast<unsigned>(
-                std::min<unsigned long long>(static_cast<unsigned long long>(start) + shift, length - 1));
-        }
-        Move(row, start, run, target);
+        unsigned const start = Cmd::detail::gapRunStart(segment, column);
+        unsigned run = Cmd::detail::gapRunEnd(segment, column) - start + 1;
+        if (left && start == 0)
+            continue;
+        Move(row, start, run, moveTarget(start, shift, left, length));
     }
 }
 
@@ -199,7 +207,7 @@ unsigned GapProcessor::GetGapStart(unsigned column, std::vector<char> const& tex
 
 unsigned GapProcessor::GetGapEnd(unsigned column, std::vector<char> const& text) const
 {
-    if (static_cast<unsigned long long>(column) + 1 >= text.size())
+    if (Cmd::detail::rangeEnd(column, 1) >= text.size())
         return column;
     unsigned position = column;
     while (position + 1 < text.size() && text[position + 1] == '-')
@@ -212,15 +220,15 @@ unsigned GapProcessor::gapStartBefore(unsigned row, unsigned column) const
     Segment const& segment = segmentOf(*alignment, row);
     if (column == 0 || column - 1 >= segment.getTotalLength() || !segment.isGapAlign(column - 1))
         return column;
-    return detail::gapRunStart(segment, column - 1);
+    return Cmd::detail::gapRunStart(segment, column - 1);
 }
 
 unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
 {
     Segment const& segment = segmentOf(*alignment, row);
-    if (static_cast<unsigned long long>(column) + 1 >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
+    if (Cmd::detail::rangeEnd(column, 1) >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
         return column;
-    return detail::gapRunEnd(segment, column + 1);
+    return Cmd::detail::gapRunEnd(segment, column + 1);
 }
 
 bool GapProcessor::HasAllGapsInColumn(unsigned column, unsigned skipRow) const
@@ -244,7 +252,7 @@ void GapProcessor::insertIntoRows(int first, int last, unsigned column, unsigned
 bool GapProcessor::InsertGaps(GapChangeData const& data)
 {
     bool const reachesOtherRows = data.IsAltKeyDown() || data.IsRightButton() || !data.selectedResidueBlocks.empty();
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size() ||
+    if (!isUsableGesture(data) || data.seqIndex >= alignment->size() ||
         wouldPassMaxLength(*alignment, data.seqIndex, data.length, reachesOtherRows))
         return false;
     std::vector<BlockAnchor> const anchors = anchorBlocks(*alignment);
@@ -343,7 +351,7 @@ bool GapProcessor::insertFree(GapChangeData const& data, unsigned column)
 
 bool GapProcessor::DeleteGaps(GapChangeData const& data)
 {
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+    if (!isUsableGesture(data) || data.seqIndex >= alignment->size())
         return false;
     unsigned const row = data.seqIndex;
     unsigned const column = data.IsRightButton() ? data.start + 1 : data.start;
@@ -374,7 +382,7 @@ bool GapProcessor::DeleteGaps(GapChangeData const& data)
 
 bool GapProcessor::MoveGap(GapChangeData const& data)
 {
-    if (!isUsableLength(data.length) || data.seqIndex >= alignment->size())
+    if (!isUsableGesture(data) || data.seqIndex >= alignment->size())
         return false;
     unsigned const row = data.seqIndex;
     unsigned const length = alignment->getTotalLength(row);
@@ -383,18 +391,9 @@ bool GapProcessor::MoveGap(GapChangeData const& data)
     unsigned const start = gapStartBefore(row, data.start);
     unsigned const end = gapEndAfter(row, data.start);
     unsigned run = end - start + 1;
-    unsigned target;
-    if (data.movingLeft) {
-        if (start == 0)
-            return false;
-        target = start > data.length ? start - data.length : 0;
-    } else {
-        if (static_cast<unsigned long long>(end) + 1 >= length)
-            return false;
-        target = static_cast<unsigned>(
-            std::min<unsigned long long>(static_cast<unsigned long long>(start) + data.length, length - 1));
-    }
-    Move(row, start, run, target);
+    if (data.movingLeft ? start == 0 : Cmd::detail::rangeEnd(end, 1) >= length)
+        return false;
+    Move(row, start, run, moveTarget(start, data.length, data.movingLeft, length));
     if (data.IsAltKeyDown())
         MoveAligned(row, data.start, data.length, data.movingLeft);
     return true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Bounds of the gap run around a gap column, read from a row's segment in O(log g) instead of
 // from its row text.
 #ifndef MARL_SRC_GAPS_GAP_RUNS_H
@@ -6,6 +7,7 @@
 #include <marl/model/seq_align.h>
 
 namespace Marl {
+namespace Cmd {
 namespace detail {
 
 // The first column of the gap run holding gap column g.
@@ -29,6 +31,7 @@ inline unsigned gapsFrom(SeqAlign::Segment const& segment, unsigned g)
 }
 
 } // namespace detail
+} // namespace Cmd
 } // namespace Marl
 
 #endif

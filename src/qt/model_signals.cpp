@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/qt/model_signals.h>
 
 #include <functional>

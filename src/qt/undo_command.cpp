@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/qt/undo_command.h>
 
 #include <marl/gaps/gap_commands.h>

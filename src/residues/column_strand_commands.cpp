@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/residues/column_strand_commands.h>
 
 #include <marl/model/alignment.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/residues/residue_insertion_commands.h>
 
 #include <marl/gaps/gap_change_data.h>
@@ -6,6 +7,7 @@
 #include <marl/model/types.h>
 
 #include "command/alignment_command_steps.h"
+#include "command/column_range.h"
 #include "command/selection_restore.h"
 
 #include <boost/any.hpp>
@@ -20,6 +22,7 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnAlignment;
+using detail::rangeEnd;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
 
@@ -76,14 +79,14 @@ ColumnRange selectedRun(Alignment const& alignment, unsigned row, unsigned colum
     std::uint64_t end = column;
     for (unsigned index : indexes) {
         Selection::Entry const& entry = alignment.selection[index];
-        std::uint64_t const entryEnd = std::uint64_t(entry.start) + entry.length;
+        std::uint64_t const entryEnd = rangeEnd(entry.start, entry.length);
         if (entry.start <= end && end < entryEnd && end < total)
             end = std::min(entryEnd, total);
     }
     unsigned begin = column;
     for (std::size_t i = indexes.size(); i-- > 0;) {
         Selection::Entry const& entry = alignment.selection[indexes[i]];
-        if (entry.start < begin && begin <= std::uint64_t(entry.start) + entry.length)
+        if (entry.start < begin && begin <= rangeEnd(entry.start, entry.length))
             begin = entry.start;
     }
     return ColumnRange{begin, static_cast<unsigned>(end - begin)};
@@ -171,7 +174,7 @@ void followOpenedGaps(Alignment const& alignment, std::vector<Selection::Entry>&
             continue;
         if (range.start >= column)
             range.start = saturatingAdd(range.start, opened);
-        else if (std::uint64_t(range.start) + range.length > column)
+        else if (rangeEnd(range.start, range.length) > column)
             range.length = saturatingAdd(range.length, opened);
     }
 }

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/residues/selection_deletion_commands.h>
 
+#include "command/column_range.h"
 #include "command/selection_restore.h"
 #include "command/update_suspension.h"
 
@@ -11,6 +13,7 @@
 namespace Marl {
 namespace Cmd {
 
+using detail::rangeEnd;
 using detail::restoreSelection;
 using detail::UpdateSuspension;
 
@@ -128,7 +131,7 @@ void shiftFixedBlocksForCutColumns(Alignment& alignment, std::vector<Selection::
         for (Selection::Entry const& entry : cut) {
             if (entry.row < block.firstRow || entry.row > block.lastRow || entry.start >= block.startColumn)
                 continue;
-            if (std::uint64_t(entry.start) + entry.length <= block.startColumn) {
+            if (rangeEnd(entry.start, entry.length) <= block.startColumn) {
                 block.startColumn -= entry.length;
                 block.endColumn -= entry.length;
             }
@@ -160,7 +163,7 @@ std::vector<unsigned> fullySelectedRows(Alignment const& alignment)
         std::uint64_t covered = 0;
         for (; next < selection.size() && selection[next].row <= row; ++next)
             if (selection[next].row == row && selection[next].start <= covered)
-                covered = std::max(covered, std::uint64_t(selection[next].start) + selection[next].length);
+                covered = std::max(covered, rangeEnd(selection[next].start, selection[next].length));
         if (covered >= alignment.getTotalLength(row) && isEditable(alignment, row))
             rows.push_back(row);
     }

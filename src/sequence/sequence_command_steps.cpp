@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "sequence/sequence_command_steps.h"
 
 namespace Marl {

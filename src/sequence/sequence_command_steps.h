@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The command frame for commands on one sequence, and the restores of its lists that several
 // of them share.
 #ifndef MARL_SRC_SEQUENCE_SEQUENCE_COMMAND_STEPS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/sequence/sequence_strand_commands.h>
 
 #include "sequence/sequence_command_steps.h"

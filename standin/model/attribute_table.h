@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A table of distinct residue attributes, each interned once under an id that never changes;
 // id 0 is the default. The process keeps one (residue.cpp); its capacity is what a residue's id
 // bits can name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/model/genetic_code.h>
 
 #include <boost/make_shared.hpp>

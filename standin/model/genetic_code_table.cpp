@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Generated from NCBI's gc.prt by tools/genetic_codes/generate_genetic_codes; do not edit.
 #include <marl/model/genetic_code.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Descriptors and the per-class maps that resolve them.
 #ifndef MARL_STANDIN_MODEL_REGISTRY_H
 #define MARL_STANDIN_MODEL_REGISTRY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The immutable data behind a gap layout segment, and the builders that make new data from
 // old. Segments share this data copy-on-write: an edit builds new data and swaps the handle.
 #ifndef MARL_STANDIN_MODEL_SEG_DATA_H

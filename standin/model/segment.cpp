@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/model/seq_align.h>
 
 #include "seg_data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Reverse, complement and reverse-complement of a residue range, and their undo tokens.
 #include <marl/model/sequence.h>
 

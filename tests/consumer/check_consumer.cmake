@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds and runs the consumer host, either against an install of the project made here
 # (MODE=find_package) or by adding the source tree (MODE=add_subdirectory).
 file(REMOVE_RECURSE ${WORK})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Renames a sequence, undoes and redoes it, and checks that nameChanged is heard each time.
 #include <marl/marl.h>
 

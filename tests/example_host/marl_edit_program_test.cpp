@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // End-to-end tests of marl-edit: they run the built program on files in a scratch folder and
 // compare its standard output, standard error, exit status and output file.
 #include "verbs.h"

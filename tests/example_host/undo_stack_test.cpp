@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "undo_stack.h"
 
 #include <gtest/gtest.h>

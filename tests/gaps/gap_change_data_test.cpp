@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "support/gesture.h"
+
 #include <marl/gaps/gap_change_data.h>
 
 #include <gtest/gtest.h>
@@ -5,6 +8,7 @@
 namespace {
 
 using Marl::GapChangeData;
+using marltest::gesture;
 
 TEST(GapChangeData, ConstructorsDifferInTheSelectedBlocksFlag)
 {
@@ -38,38 +42,38 @@ TEST(GapChangeData, MergeJoinsOverlappingOrTouchingGesturesOfOneKind)
     };
     // Each case merges into a right-button gesture on row 2 covering columns 10 and 11.
     Case const cases[] = {
-        {"touching on the right", GapChangeData(2, 12, 1, true, false, false), true, 10, 3},
-        {"gap of one column", GapChangeData(2, 13, 1, true, false, false), false, 10, 2},
-        {"touching on the left", GapChangeData(2, 7, 3, true, false, false), true, 7, 5},
-        {"apart on the left", GapChangeData(2, 5, 4, true, false, false), false, 10, 2},
-        {"inside", GapChangeData(2, 10, 1, true, false, false), true, 10, 2},
-        {"same start, longer", GapChangeData(2, 10, 4, true, false, false), true, 10, 4},
-        {"covering", GapChangeData(2, 8, 9, true, false, false), true, 8, 9},
-        {"other row", GapChangeData(3, 10, 2, true, false, false), false, 10, 2},
-        {"other button", GapChangeData(2, 10, 2, false, false, false), false, 10, 2},
-        {"with Alt", GapChangeData(2, 10, 2, true, true, false), false, 10, 2},
-        {"moving left", GapChangeData(2, 10, 2, true, false, true), false, 10, 2},
+        {"touching on the right", gesture({.row = 2, .start = 12, .length = 1, .rightButton = true}), true, 10, 3},
+        {"gap of one column", gesture({.row = 2, .start = 13, .length = 1, .rightButton = true}), false, 10, 2},
+        {"touching on the left", gesture({.row = 2, .start = 7, .length = 3, .rightButton = true}), true, 7, 5},
+        {"apart on the left", gesture({.row = 2, .start = 5, .length = 4, .rightButton = true}), false, 10, 2},
+        {"inside", gesture({.row = 2, .start = 10, .length = 1, .rightButton = true}), true, 10, 2},
+        {"same start, longer", gesture({.row = 2, .start = 10, .length = 4, .rightButton = true}), true, 10, 4},
+        {"covering", gesture({.row = 2, .start = 8, .length = 9, .rightButton = true}), true, 8, 9},
+        {"other row", gesture({.row = 3, .start = 10, .length = 2, .rightButton = true}), false, 10, 2},
+        {"other button", gesture({.row = 2, .start = 10, .length = 2}), false, 10, 2},
+        {"with Alt", gesture({.row = 2, .start = 10, .length = 2, .rightButton = true, .altKeyDown = true}), false, 10, 2},
+        {"moving left", gesture({.row = 2, .start = 10, .length = 2, .rightButton = true, .movingLeft = true}), false, 10, 2},
     };
     for (Case const& c : cases) {
-        GapChangeData gesture(2, 10, 2, true, false, false);
-        EXPECT_EQ(c.merges, gesture.Merge(c.other)) << c.label;
-        EXPECT_EQ(c.start, gesture.GetStart()) << c.label;
-        EXPECT_EQ(c.length, gesture.GetLength()) << c.label;
+        GapChangeData merged = gesture({.row = 2, .start = 10, .length = 2, .rightButton = true});
+        EXPECT_EQ(c.merges, merged.Merge(c.other)) << c.label;
+        EXPECT_EQ(c.start, merged.GetStart()) << c.label;
+        EXPECT_EQ(c.length, merged.GetLength()) << c.label;
     }
 }
 
 TEST(GapChangeData, MergeIgnoresAndKeepsTheInsertionFlags)
 {
-    GapChangeData gesture(0, 5, 2, false, false, false);
-    GapChangeData other(0, 5, 4, false, false, false);
+    GapChangeData merged = gesture({.start = 5, .length = 2});
+    GapChangeData other = gesture({.start = 5, .length = 4});
     other.SetResidueInserted(true);
     other.SetGapFromDelete(true);
     other.SetSelectedResidueBlocks({{1, 2, 0, 0}});
-    ASSERT_TRUE(gesture.Merge(other));
-    EXPECT_EQ(4u, gesture.GetLength());
-    EXPECT_FALSE(gesture.GetResidueInserted());
-    EXPECT_FALSE(gesture.GetGapFromDelete());
-    EXPECT_TRUE(gesture.GetSelectedResidueBlocks().empty());
+    ASSERT_TRUE(merged.Merge(other));
+    EXPECT_EQ(4u, merged.GetLength());
+    EXPECT_FALSE(merged.GetResidueInserted());
+    EXPECT_FALSE(merged.GetGapFromDelete());
+    EXPECT_TRUE(merged.GetSelectedResidueBlocks().empty());
 }
 
 } // namespace

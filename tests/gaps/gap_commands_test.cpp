@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/alignment_target.h"
 #include "support/command_contract.h"
+#include "support/gesture.h"
 
 #include <marl/gaps/gap_commands.h>
 
@@ -31,13 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
     GapCommands, CommandContract,
     testing::Values(
         contractCase<AlignAddGaps>("Add Gaps", 0, gappedTarget, [](ContractTarget&, unsigned d) {
-            return new AlignAddGaps(d, GapChangeData(2, 1, 2, false, true, false));
+            return new AlignAddGaps(d, gesture({.row = 2, .start = 1, .length = 2, .altKeyDown = true}));
         }),
         contractCase<AlignDeleteGaps>("Delete Gaps", 0, gappedTarget, [](ContractTarget&, unsigned d) {
-            return new AlignDeleteGaps(d, GapChangeData(0, 2, 2, false, false, false));
+            return new AlignDeleteGaps(d, gesture({.start = 2, .length = 2}));
         }),
         contractCase<AlignMoveGaps>("Delete Gaps", 0, gappedTarget, [](ContractTarget&, unsigned d) {
-            return new AlignMoveGaps(d, GapChangeData(0, 3, 1, false, true, false));
+            return new AlignMoveGaps(d, gesture({.start = 3, .length = 1, .altKeyDown = true}));
         }, "Move Gaps"),
         contractCase<AlignDeleteSelectedGaps>("Delete Selected Gaps", 0, gappedTarget, [](ContractTarget&, unsigned d) {
             return new AlignDeleteSelectedGaps(d);
@@ -90,19 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GapCommand,
     testing::Values(
         GapCommandCase{"add gaps with Alt, the block stays rectangular",
-                       [](Marl::Alignment& a) { return new AlignAddGaps(a.getDescriptor(), GapChangeData(2, 1, 2, false, true, false)); },
+                       [](Marl::Alignment& a) { return new AlignAddGaps(a.getDescriptor(), gesture({.row = 2, .start = 1, .length = 2, .altKeyDown = true})); },
                        {"A--C--GT-A", "A---C-GTTA", "A--CGTAC--"}, "(0,1,6) (1,0,5)", 1, 1},
         GapCommandCase{"add gaps in the block's rows",
-                       [](Marl::Alignment& a) { return new AlignAddGaps(a.getDescriptor(), GapChangeData(1, 1, 1, false, false, false)); },
+                       [](Marl::Alignment& a) { return new AlignAddGaps(a.getDescriptor(), gesture({.row = 1, .start = 1, .length = 1})); },
                        {"AC--GT-A", "A--C-GTTA", "A-CGTAC--"}, "(0,1,4) (1,0,4)", 1, 1},
         GapCommandCase{"delete gaps",
-                       [](Marl::Alignment& a) { return new AlignDeleteGaps(a.getDescriptor(), GapChangeData(0, 2, 2, false, false, false)); },
+                       [](Marl::Alignment& a) { return new AlignDeleteGaps(a.getDescriptor(), gesture({.start = 2, .length = 2})); },
                        {"ACGT-A", "A-C-GTTA", "ACGTAC--"}, "(0,1,2) (1,0,3)", 0, 0},
         GapCommandCase{"delete gaps of length 0",
-                       [](Marl::Alignment& a) { return new AlignDeleteGaps(a.getDescriptor(), GapChangeData(0, 2, 0, false, false, false)); },
+                       [](Marl::Alignment& a) { return new AlignDeleteGaps(a.getDescriptor(), gesture({.start = 2, .length = 0})); },
                        {"AC--GT-A", "A-C-GTTA", "ACGTAC--"}, "(0,1,4) (1,0,3)", 0, 0},
         GapCommandCase{"move gaps with Alt",
-                       [](Marl::Alignment& a) { return new AlignMoveGaps(a.getDescriptor(), GapChangeData(0, 3, 1, false, true, false)); },
+                       [](Marl::Alignment& a) { return new AlignMoveGaps(a.getDescriptor(), gesture({.start = 3, .length = 1, .altKeyDown = true})); },
                        {"ACG--T-A", "A-CG-TTA", "ACGTAC--"}, "(0,1,2) (1,0,3)", 0, 0},
         GapCommandCase{"delete selected gaps",
                        [](Marl::Alignment& a) { return new AlignDeleteSelectedGaps(a.getDescriptor()); },
@@ -216,12 +218,26 @@ TEST(AlignDeleteAlignedGaps, RemovesColumnsThatAreGapsInEveryRowTakingPart)
     }
 }
 
+TEST(AlignDeleteAlignedGaps, EachSelectedRowLosesTheCommonGapsOnlyWhereItHasThemSelected)
+{
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"A--C", "A--G"});
+    alignment->addSelection(1, 2, 0, true, boost::any());
+    alignment->addSelection(1, 1, 1, true, boost::any());
+    AlignDeleteAlignedGaps command(alignment->getDescriptor());
+    ASSERT_TRUE(command.execute());
+    EXPECT_EQ((std::vector<std::string>{"AC-", "A-G"}), rowTexts(*alignment));
+    EXPECT_EQ("", selectionText(alignment->selection));
+    ASSERT_TRUE(command.undo());
+    EXPECT_EQ((std::vector<std::string>{"A--C", "A--G"}), rowTexts(*alignment));
+    EXPECT_EQ("(0,1,2) (1,1,1)", selectionText(alignment->selection));
+}
+
 TEST(AlignAddGaps, UndoRestoresTheSelectionFoundAtConstruction)
 {
     std::unique_ptr<ContractTarget> target = gappedTarget();
     Marl::Alignment& alignment = alignmentOf(*target);
     std::string const atConstruction = target->state();
-    AlignAddGaps command(target->descriptor(), GapChangeData(0, 1, 1, false, false, false));
+    AlignAddGaps command(target->descriptor(), gesture({.start = 1, .length = 1}));
     alignment.clearSelection(true, boost::any());
     ASSERT_TRUE(command.execute());
     ASSERT_TRUE(command.undo());
@@ -232,7 +248,7 @@ TEST(AlignAddGaps, ARefusedGestureStillExecutesAndUndoes)
 {
     // A missing row, and more gaps than any row can take.
     for (GapChangeData const& gesture :
-         {GapChangeData(9, 1, 1, false, false, false), GapChangeData(0, 1, INT_MAX, false, true, false)}) {
+         {gesture({.row = 9, .start = 1, .length = 1}), gesture({.start = 1, .length = INT_MAX, .altKeyDown = true})}) {
         std::unique_ptr<ContractTarget> target = gappedTarget();
         std::string const before = target->state();
         AlignAddGaps command(target->descriptor(), gesture);

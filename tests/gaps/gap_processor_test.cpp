@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/alignment_target.h"
+#include "support/gesture.h"
 
 #include <marl/gaps/gap_processor.h>
 
@@ -30,11 +32,6 @@ struct GestureCase {
 
 std::ostream& operator<<(std::ostream& out, GestureCase const& c) { return out << c.label; }
 
-GapChangeData gesture(unsigned row, unsigned start, int length, bool right = false, bool alt = false, bool left = false)
-{
-    return GapChangeData(row, start, length, right, alt, left);
-}
-
 GapChangeData withFlags(GapChangeData data, bool residueInserted, bool gapFromDelete)
 {
     data.SetResidueInserted(residueInserted);
@@ -44,7 +41,7 @@ GapChangeData withFlags(GapChangeData data, bool residueInserted, bool gapFromDe
 
 GapChangeData atBlocks(int length, std::vector<Marl::FixedResidue> const& blocks)
 {
-    GapChangeData data(0, 0, length, false, false, false);
+    GapChangeData data = gesture({.length = length});
     data.SetAreGapsForSelectedSequence(true);
     data.SetSelectedResidueBlocks(blocks);
     return data;
@@ -75,74 +72,74 @@ TEST_P(GapGesture, GivesTheseRows)
 INSTANTIATE_TEST_SUITE_P(
     Delete, GapGesture,
     testing::Values(
-        GestureCase{"whole run", {"AC--GT", "A--CGT"}, kDelete, gesture(0, 2, 2), true, {"ACGT", "A--CGT"}},
-        GestureCase{"no more than the run", {"AC--GT", "A--CGT"}, kDelete, gesture(0, 2, 5), true, {"ACGT", "A--CGT"}},
-        GestureCase{"from inside the run", {"A----C"}, kDelete, gesture(0, 3, 2), true, {"A--C"}},
-        GestureCase{"stops at the run's end", {"A----C-G-T"}, kDelete, gesture(0, 1, 9), true, {"AC-G-T"}},
-        GestureCase{"at a residue", {"AC--GT"}, kDelete, gesture(0, 1, 2), false, {"AC--GT"}},
-        GestureCase{"trailing gaps", {"ACGT--", "ACGTAC"}, kDelete, gesture(0, 4, 2), true, {"ACGT", "ACGTAC"}},
-        GestureCase{"with Alt", {"AC--GT", "A--CGT", "ACG-T-"}, kDelete, gesture(0, 2, 2, false, true), true, {"ACGT", "A-CGT", "ACG-T-"}},
-        GestureCase{"right button, all others gapped at 0", {"AC--GT", "--ACGT", "-ACGTA"}, kDelete, gesture(0, 1, 2, true), true, {"ACGT", "ACGT", "ACGTA"}},
-        GestureCase{"right button keeps the right part aligned", {"AC--GT", "--ACGT", "ACGTAA"}, kDelete, gesture(0, 1, 2, true), true, {"--ACGT", "--ACGT", "ACGTAA"}},
-        GestureCase{"excluded rows keep their gaps", {"AC--GT", "AC--GT"}, kDelete, gesture(0, 2, 2, false, true), true, {"ACGT", "AC--GT"}, {}, "", {1}},
-        GestureCase{"excluded gesture row", {"AC--GT", "AC--GT"}, kDelete, gesture(0, 2, 2, false, true), false, {"AC--GT", "AC--GT"}, {}, "", {0}},
-        GestureCase{"length 0", {"AC--GT"}, kDelete, gesture(0, 2, 0), false, {"AC--GT"}},
-        GestureCase{"length from a negative int", {"AC--GT"}, kDelete, gesture(0, 2, -1), false, {"AC--GT"}},
-        GestureCase{"row out of range", {"AC--GT"}, kDelete, gesture(1, 2, 2), false, {"AC--GT"}}));
+        GestureCase{"whole run", {"AC--GT", "A--CGT"}, kDelete, gesture({.row = 0, .start = 2, .length = 2}), true, {"ACGT", "A--CGT"}},
+        GestureCase{"no more than the run", {"AC--GT", "A--CGT"}, kDelete, gesture({.row = 0, .start = 2, .length = 5}), true, {"ACGT", "A--CGT"}},
+        GestureCase{"from inside the run", {"A----C"}, kDelete, gesture({.row = 0, .start = 3, .length = 2}), true, {"A--C"}},
+        GestureCase{"stops at the run's end", {"A----C-G-T"}, kDelete, gesture({.row = 0, .start = 1, .length = 9}), true, {"AC-G-T"}},
+        GestureCase{"at a residue", {"AC--GT"}, kDelete, gesture({.row = 0, .start = 1, .length = 2}), false, {"AC--GT"}},
+        GestureCase{"trailing gaps", {"ACGT--", "ACGTAC"}, kDelete, gesture({.row = 0, .start = 4, .length = 2}), true, {"ACGT", "ACGTAC"}},
+        GestureCase{"with Alt", {"AC--GT", "A--CGT", "ACG-T-"}, kDelete, gesture({.row = 0, .start = 2, .length = 2, .altKeyDown = true}), true, {"ACGT", "A-CGT", "ACG-T-"}},
+        GestureCase{"right button, all others gapped at 0", {"AC--GT", "--ACGT", "-ACGTA"}, kDelete, gesture({.row = 0, .start = 1, .length = 2, .rightButton = true}), true, {"ACGT", "ACGT", "ACGTA"}},
+        GestureCase{"right button keeps the right part aligned", {"AC--GT", "--ACGT", "ACGTAA"}, kDelete, gesture({.row = 0, .start = 1, .length = 2, .rightButton = true}), true, {"--ACGT", "--ACGT", "ACGTAA"}},
+        GestureCase{"excluded rows keep their gaps", {"AC--GT", "AC--GT"}, kDelete, gesture({.row = 0, .start = 2, .length = 2, .altKeyDown = true}), true, {"ACGT", "AC--GT"}, {}, "", {1}},
+        GestureCase{"excluded gesture row", {"AC--GT", "AC--GT"}, kDelete, gesture({.row = 0, .start = 2, .length = 2, .altKeyDown = true}), false, {"AC--GT", "AC--GT"}, {}, "", {0}},
+        GestureCase{"length 0", {"AC--GT"}, kDelete, gesture({.row = 0, .start = 2, .length = 0}), false, {"AC--GT"}},
+        GestureCase{"length from a negative int", {"AC--GT"}, kDelete, gesture({.row = 0, .start = 2, .length = -1}), false, {"AC--GT"}},
+        GestureCase{"row out of range", {"AC--GT"}, kDelete, gesture({.row = 1, .start = 2, .length = 2}), false, {"AC--GT"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Insert, GapGesture,
     testing::Values(
-        GestureCase{"gesture row only", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 2), true, {"AC--GT", "ACGT"}},
-        GestureCase{"with Alt", {"ACGT", "AC-GT"}, kInsert, gesture(0, 2, 2, false, true), true, {"AC--GT", "AC---GT"}},
-        GestureCase{"right button", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 2, true), true, {"ACG--T", "--ACGT"}},
-        GestureCase{"right button with Alt", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 2, true, true), true, {"ACG--T", "ACG--T"}},
-        GestureCase{"past the row's end", {"ACGT", "ACGT"}, kInsert, gesture(0, 9, 1), true, {"ACGT-", "ACGT"}},
-        GestureCase{"gap from delete stops at the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), false, true), true, {"AC-GT", "ACGT"},
+        GestureCase{"gesture row only", {"ACGT", "ACGT"}, kInsert, gesture({.row = 0, .start = 2, .length = 2}), true, {"AC--GT", "ACGT"}},
+        GestureCase{"with Alt", {"ACGT", "AC-GT"}, kInsert, gesture({.row = 0, .start = 2, .length = 2, .altKeyDown = true}), true, {"AC--GT", "AC---GT"}},
+        GestureCase{"right button", {"ACGT", "ACGT"}, kInsert, gesture({.row = 0, .start = 2, .length = 2, .rightButton = true}), true, {"ACG--T", "--ACGT"}},
+        GestureCase{"right button with Alt", {"ACGT", "ACGT"}, kInsert, gesture({.row = 0, .start = 2, .length = 2, .rightButton = true, .altKeyDown = true}), true, {"ACG--T", "ACG--T"}},
+        GestureCase{"past the row's end", {"ACGT", "ACGT"}, kInsert, gesture({.row = 0, .start = 9, .length = 1}), true, {"ACGT-", "ACGT"}},
+        GestureCase{"gap from delete stops at the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture({.row = 0, .start = 2, .length = 1, .altKeyDown = true}), false, true), true, {"AC-GT", "ACGT"},
                     {FixedBlock{3, 3, 0, 1}}},
-        GestureCase{"residue inserted: the gesture row's blocks move with its residues", {"ANCGTAC"}, kInsert, withFlags(gesture(0, 1, 1), true, false), true,
+        GestureCase{"residue inserted: the gesture row's blocks move with its residues", {"ANCGTAC"}, kInsert, withFlags(gesture({.row = 0, .start = 1, .length = 1}), true, false), true,
                     {"ANCGTAC"}, {FixedBlock{4, 5, 0, 0}}, "[5-6 x 0-0]"},
-        GestureCase{"residue inserted leaves the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture(0, 2, 1, false, true), true, false), true, {"ACGT", "AC-GT"}},
-        GestureCase{"excluded rows take no gaps", {"ACGT", "ACGT"}, kInsert, gesture(0, 2, 1, false, true), true, {"AC-GT", "ACGT"}, {}, "", {1}},
-        GestureCase{"inside a fixed block", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 3, 2), true, {"AC--GTAC", "AC--GTAC", "ACGTAC"},
+        GestureCase{"residue inserted leaves the gesture row", {"ACGT", "ACGT"}, kInsert, withFlags(gesture({.row = 0, .start = 2, .length = 1, .altKeyDown = true}), true, false), true, {"ACGT", "AC-GT"}},
+        GestureCase{"excluded rows take no gaps", {"ACGT", "ACGT"}, kInsert, gesture({.row = 0, .start = 2, .length = 1, .altKeyDown = true}), true, {"AC-GT", "ACGT"}, {}, "", {1}},
+        GestureCase{"inside a fixed block", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture({.row = 0, .start = 3, .length = 2}), true, {"AC--GTAC", "AC--GTAC", "ACGTAC"},
                     {FixedBlock{2, 3, 0, 1}}, "[4-5 x 0-1]"},
-        GestureCase{"beside a fixed block, tied rows follow", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 2, 1), true, {"AC-GTAC", "AC-GTAC", "ACGTAC"},
+        GestureCase{"beside a fixed block, tied rows follow", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture({.row = 0, .start = 2, .length = 1}), true, {"AC-GTAC", "AC-GTAC", "ACGTAC"},
                     {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
-        GestureCase{"inside a fixed block beyond column INT_MAX", {"ACGT"}, kInsert, gesture(0, 0x80000000u, 2), true, {"ACGT--"},
+        GestureCase{"inside a fixed block beyond column INT_MAX", {"ACGT"}, kInsert, gesture({.row = 0, .start = 0x80000000u, .length = 2}), true, {"ACGT--"},
                     {FixedBlock{0x80000000u, 0x80000001u, 0, 0}}, "[2147483650-2147483651 x 0-0]"},
         GestureCase{"at selected residues beyond column INT_MAX", {"ACGT"}, kInsert, atBlocks(1, {{0x80000000u, 0x80000000u, 0, 0}}), true, {"ACGT-"},
                     {FixedBlock{0, 1, 0, 0}}},
-        GestureCase{"far past the row's end, blocks to the left stay", {"ACGTAC", "ACGTAC"}, kInsert, gesture(0, 0x90000000u, 1), true, {"ACGTAC-", "ACGTAC"},
+        GestureCase{"far past the row's end, blocks to the left stay", {"ACGTAC", "ACGTAC"}, kInsert, gesture({.row = 0, .start = 0x90000000u, .length = 1}), true, {"ACGTAC-", "ACGTAC"},
                     {FixedBlock{1, 2, 0, 1}}},
-        GestureCase{"beside a fixed block with Alt, each row shifts once", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 2, 1, false, true), true,
+        GestureCase{"beside a fixed block with Alt, each row shifts once", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture({.row = 0, .start = 2, .length = 1, .altKeyDown = true}), true,
                     {"AC-GTAC", "AC-GTAC", "AC-GTAC"}, {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
-        GestureCase{"beside a fixed block with the right button, each row shifts once", {"ACGTAC", "ACGTAC"}, kInsert, gesture(0, 1, 1, true), true,
+        GestureCase{"beside a fixed block with the right button, each row shifts once", {"ACGTAC", "ACGTAC"}, kInsert, gesture({.row = 0, .start = 1, .length = 1, .rightButton = true}), true,
                     {"AC-GTAC", "-ACGTAC"}, {FixedBlock{4, 5, 0, 1}}, "[5-6 x 0-1]"},
-        GestureCase{"with Alt, blocks of other rows follow their residues", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture(0, 2, 1, false, true), true,
+        GestureCase{"with Alt, blocks of other rows follow their residues", {"ACGTAC", "ACGTAC", "ACGTAC"}, kInsert, gesture({.row = 0, .start = 2, .length = 1, .altKeyDown = true}), true,
                     {"AC-GTAC", "AC-GTAC", "AC-GTAC"}, {FixedBlock{4, 5, 1, 2}, FixedBlock{0, 1, 1, 2}}, "[5-6 x 1-2] [0-1 x 1-2]"},
-        GestureCase{"right button, blocks of other rows follow their residues", {"ACGTAC", "ACGTAC"}, kInsert, gesture(0, 1, 2, true), true,
+        GestureCase{"right button, blocks of other rows follow their residues", {"ACGTAC", "ACGTAC"}, kInsert, gesture({.row = 0, .start = 1, .length = 2, .rightButton = true}), true,
                     {"AC--GTAC", "--ACGTAC"}, {FixedBlock{1, 2, 1, 1}}, "[3-4 x 1-1]"},
         GestureCase{"selected blocks from the right", {"ACGTACGT", "ACGTACGT", "ACGTACGT"}, kInsert, atBlocks(1, {{2, 3, 0, 1}, {5, 6, 0, 1}}), true,
                     {"AC-GTA-CGT", "AC-GTA-CGT", "ACGTACGT"}},
-        GestureCase{"length 0", {"ACGT"}, kInsert, gesture(0, 2, 0), false, {"ACGT"}},
-        GestureCase{"length from a negative int", {"ACGT"}, kInsert, gesture(0, 2, -3), false, {"ACGT"}},
-        GestureCase{"row out of range", {"ACGT"}, kInsert, gesture(3, 2, 1), false, {"ACGT"}}));
+        GestureCase{"length 0", {"ACGT"}, kInsert, gesture({.row = 0, .start = 2, .length = 0}), false, {"ACGT"}},
+        GestureCase{"length from a negative int", {"ACGT"}, kInsert, gesture({.row = 0, .start = 2, .length = -3}), false, {"ACGT"}},
+        GestureCase{"row out of range", {"ACGT"}, kInsert, gesture({.row = 3, .start = 2, .length = 1}), false, {"ACGT"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Move, GapGesture,
     testing::Values(
-        GestureCase{"right", {"AB--CD"}, kMove, gesture(0, 2, 1), true, {"ABC--D"}},
-        GestureCase{"left", {"AB--CD"}, kMove, gesture(0, 2, 1, false, false, true), true, {"A--BCD"}},
-        GestureCase{"left past column 0", {"AB--CD"}, kMove, gesture(0, 3, 5, false, false, true), true, {"--ABCD"}},
-        GestureCase{"right past the end", {"AB--CD"}, kMove, gesture(0, 2, 9), true, {"ABCD--"}},
-        GestureCase{"run at column 0 left", {"--ABCD"}, kMove, gesture(0, 1, 1, false, false, true), false, {"--ABCD"}},
-        GestureCase{"run at the end right", {"ABCD--"}, kMove, gesture(0, 4, 1), false, {"ABCD--"}},
-        GestureCase{"start past the end", {"AB--CD"}, kMove, gesture(0, 7, 1, false, false, true), false, {"AB--CD"}},
-        GestureCase{"with Alt, only rows gapped at start", {"AB--CD", "A--BCD", "---ABC", "ABCDEF"}, kMove, gesture(0, 2, 3, false, true, true), true,
+        GestureCase{"right", {"AB--CD"}, kMove, gesture({.row = 0, .start = 2, .length = 1}), true, {"ABC--D"}},
+        GestureCase{"left", {"AB--CD"}, kMove, gesture({.row = 0, .start = 2, .length = 1, .movingLeft = true}), true, {"A--BCD"}},
+        GestureCase{"left past column 0", {"AB--CD"}, kMove, gesture({.row = 0, .start = 3, .length = 5, .movingLeft = true}), true, {"--ABCD"}},
+        GestureCase{"right past the end", {"AB--CD"}, kMove, gesture({.row = 0, .start = 2, .length = 9}), true, {"ABCD--"}},
+        GestureCase{"run at column 0 left", {"--ABCD"}, kMove, gesture({.row = 0, .start = 1, .length = 1, .movingLeft = true}), false, {"--ABCD"}},
+        GestureCase{"run at the end right", {"ABCD--"}, kMove, gesture({.row = 0, .start = 4, .length = 1}), false, {"ABCD--"}},
+        GestureCase{"start past the end", {"AB--CD"}, kMove, gesture({.row = 0, .start = 7, .length = 1, .movingLeft = true}), false, {"AB--CD"}},
+        GestureCase{"with Alt, only rows gapped at start", {"AB--CD", "A--BCD", "---ABC", "ABCDEF"}, kMove, gesture({.row = 0, .start = 2, .length = 3, .altKeyDown = true, .movingLeft = true}), true,
                     {"--ABCD", "--ABCD", "---ABC", "ABCDEF"}},
-        GestureCase{"with Alt, excluded rows stay", {"AB--CD", "AB--CD"}, kMove, gesture(0, 2, 1, false, true), true, {"ABC--D", "AB--CD"}, {}, "", {1}},
-        GestureCase{"length 0", {"AB--CD"}, kMove, gesture(0, 2, 0), false, {"AB--CD"}},
-        GestureCase{"length from a negative int", {"AB--CD"}, kMove, gesture(0, 2, -1), false, {"AB--CD"}}));
+        GestureCase{"with Alt, excluded rows stay", {"AB--CD", "AB--CD"}, kMove, gesture({.row = 0, .start = 2, .length = 1, .altKeyDown = true}), true, {"ABC--D", "AB--CD"}, {}, "", {1}},
+        GestureCase{"length 0", {"AB--CD"}, kMove, gesture({.row = 0, .start = 2, .length = 0}), false, {"AB--CD"}},
+        GestureCase{"length from a negative int", {"AB--CD"}, kMove, gesture({.row = 0, .start = 2, .length = -1}), false, {"AB--CD"}}));
 
 // Opens the processor's row-level operations to the test.
 class RowSteps : public GapProcessor {
@@ -201,12 +198,12 @@ TEST(GapProcessorMaxLength, RefusesGapsThatWouldPassTheLongestRowItReaches)
         bool refused;
     };
     Case const cases[] = {
-        {"the gesture row fills up exactly", 0, gesture(0, 1, 10), false, false},
-        {"one gap too many for the gesture row", 0, gesture(0, 1, 11), false, true},
-        {"a long other row is not reached", 1, gesture(0, 1, 11), false, false},
-        {"Alt reaches every row", 1, gesture(0, 1, 11, false, true), false, true},
-        {"the right button shifts every other row", 1, gesture(0, 1, 11, true), false, true},
-        {"a fixed block may tie the long row in", 1, gesture(0, 1, 11), true, true},
+        {"the gesture row fills up exactly", 0, gesture({.row = 0, .start = 1, .length = 10}), false, false},
+        {"one gap too many for the gesture row", 0, gesture({.row = 0, .start = 1, .length = 11}), false, true},
+        {"a long other row is not reached", 1, gesture({.row = 0, .start = 1, .length = 11}), false, false},
+        {"Alt reaches every row", 1, gesture({.row = 0, .start = 1, .length = 11, .altKeyDown = true}), false, true},
+        {"the right button shifts every other row", 1, gesture({.row = 0, .start = 1, .length = 11, .rightButton = true}), false, true},
+        {"a fixed block may tie the long row in", 1, gesture({.row = 0, .start = 1, .length = 11}), true, true},
     };
     for (Case const& c : cases) {
         boost::shared_ptr<Marl::Alignment> alignment = makeAlignment({"AC-GT", "AC-GT"});

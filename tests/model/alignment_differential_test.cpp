@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Random edits applied both to an alignment and to a plain reference model (each row a string
 // with '-' for gaps, the selection a sorted entry list), compared after every step.
 #include "support/alignment_target.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/model/feature.h>
 
 #include <boost/make_shared.hpp>

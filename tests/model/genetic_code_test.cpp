@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/model/genetic_code.h>
 
 #include "gc_prt.h"

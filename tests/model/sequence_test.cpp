@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/model/sequence.h>
 
 #include "../../standin/model/attribute_table.h"

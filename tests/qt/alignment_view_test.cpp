@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // marl-view's window driven like a user does: a mouse drag on the grid makes the change that the
 // matching gap command makes, as one undo step, and Ctrl+Z takes it back.
 #include "alignment_io.h"

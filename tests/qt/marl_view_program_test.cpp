@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // marl-view run as a program: --screenshot renders the window offscreen to a PNG and exits, also
 // for a file given; input that is not aligned FASTA ends it with status 2 and no picture.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The model's observer lists as Qt signals: what commands notify arrives as signals, members that
 // join later are followed, and either side may go first.
 #include "support/alignment_target.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Qt tests need a QApplication for their whole run; the offscreen platform lets them run
 // without a display.
 #include <QApplication>

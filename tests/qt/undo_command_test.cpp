@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The commands on a QUndoStack: push, undo, redo and their labels, refusals, the clean state and
 // the stack's signals, and the merging of the steps of one gap drag.
 #include "support/alignment_target.h"

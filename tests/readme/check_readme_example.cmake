@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Compiles the README's first C++ block as it stands, against the source tree's headers, so
 # that the example a host copies first keeps compiling.
 file(READ ${README} text)

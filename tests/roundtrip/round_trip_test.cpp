@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Randomized round trips over every command class: each case builds a random world and one
 // command with random, also invalid, arguments (every fourth case a run of three), then
 // executes, undoes, executes and undoes, checking what undo promises to restore, that the redo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/command_contract.h"
 #include "support/sequence_target.h"
 

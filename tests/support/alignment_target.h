@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Test helpers for alignment commands: alignments built from row texts, a text of an
 // alignment's whole observable state, and a contract target holding an alignment.
 #ifndef MARL_TESTS_SUPPORT_ALIGNMENT_TARGET_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The contract every command keeps, checked once for all classes.
 //
 // A family joins by instantiating the CommandContract suite with one ContractCase per class:

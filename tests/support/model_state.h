@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Texts of the model's observable state and a check of the alignment's invariants, shared by
 // the command tests, the randomized round-trip test and the command fuzzer (so nothing here
 // depends on the test framework).

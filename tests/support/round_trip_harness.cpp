@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/round_trip_harness.h"
 
 #include <marl/marl.h>
@@ -1035,124 +1036,151 @@ std::vector<CommandClass> const& commandClasses()
     return classes;
 }
 
-std::string runSession(World& world, Choices& choices, unsigned commandCount)
-{
-    std::vector<PlannedCommand> commands;
-    commands.reserve(commandCount);
-    std::string const startingWorld = describeWorld(world);
-    std::string failure;
-    std::string where;
-    std::vector<SessionEntry> done;
+namespace {
 
-    auto report = [&]() {
-        std::ostringstream out;
-        out << where << ": " << failure << "\nworld before the session:\n" << startingWorld << "commands:\n";
-        for (std::size_t i = 0; i < commands.size(); ++i)
-            out << "  " << i << ' ' << commands[i].commandClass->name << ": " << commands[i].arguments << '\n';
-        return out.str();
-    };
-    auto check = [&](char const* step) {
-        failure = invariantReport(world, step);
-        return failure.empty();
-    };
+// One run of runSession: the commands it planned, the executed ones with their states, and the
+// first broken promise with where it broke. Each step returns false when a promise broke.
+class Session {
+public:
+    Session(World& world, unsigned commandCount) : world_(world), startingWorld_(describeWorld(world))
+    {
+        // done_ points into commands_, which therefore never grows past this.
+        commands_.reserve(commandCount);
+    }
 
-    // Undoes the executed commands from the last to the first. False when a promise broke, or
-    // when a documented refusal ends the session.
-    auto undoAll = [&](bool& stop) {
-        for (std::size_t i = done.size(); i-- > 0;) {
-            SessionEntry const& entry = done[i];
-            where = std::string("undo of ") + entry.planned->commandClass->name;
+    // Checks the alignment's invariants after step.
+    bool check(char const* step)
+    {
+        failure_ = invariantReport(world_, step);
+        return failure_.empty();
+    }
+
+    // Plans and first-executes commandCount commands, each on the world as it stands; a refused
+    // one must change nothing and is dropped.
+    bool executeAll(Choices& choices, unsigned commandCount)
+    {
+        for (unsigned i = 0; i < commandCount; ++i) {
+            commands_.push_back(planCommand(world_, choices));
+            PlannedCommand& planned = commands_.back();
+            where_ = std::string("first execute of ") + planned.commandClass->name;
+            WorldState const before = captureState(world_);
+            BlockCoverage const blocksBefore =
+                planned.commandClass->blocksFollowResidues ? coverBlocks(*world_.alignment) : BlockCoverage();
+            bool executed = false;
+            failure_ = guarded("execute", [&] { return planned.command->execute(); }, executed);
+            if (!failure_.empty() || !check("execute"))
+                return false;
+            if (planned.commandClass->blocksFollowResidues) {
+                failure_ = blocksLeftBehind(blocksBefore, *world_.alignment);
+                if (!failure_.empty())
+                    return false;
+            }
+            if (!executed) {
+                failure_ = stateDifference(before, captureState(world_), kAllParts);
+                if (failure_.empty() && !planned.command->canExecute())
+                    failure_ = "a refused execute left canExecute false";
+                if (!failure_.empty())
+                    return false;
+                continue;
+            }
+            if (!planned.command->canUndo()) {
+                failure_ = "executed but canUndo is false";
+                return false;
+            }
+            done_.push_back(SessionEntry{&planned, before, captureState(world_)});
+        }
+        return true;
+    }
+
+    // Undoes the executed commands from the last to the first; each restores what its class
+    // promises. Sets stop when a documented refusal, or a part an undo leaves as execute made
+    // it, means the earlier commands' states no longer apply.
+    bool undoAll(bool& stop)
+    {
+        for (std::size_t i = done_.size(); i-- > 0;) {
+            SessionEntry const& entry = done_[i];
+            where_ = std::string("undo of ") + entry.planned->commandClass->name;
             bool undone = false;
-            failure = guarded("undo", [&] { return entry.planned->command->undo(); }, undone);
-            if (!failure.empty() || !check("undo"))
+            failure_ = guarded("undo", [&] { return entry.planned->command->undo(); }, undone);
+            if (!failure_.empty() || !check("undo"))
                 return false;
             if (!undone) {
                 if (!entry.planned->commandClass->undoMayRefuse) {
-                    failure = "undo refused";
+                    failure_ = "undo refused";
                     return false;
                 }
-                failure = stateDifference(entry.after, captureState(world), kAllParts);
-                if (failure.empty() && !entry.planned->command->canUndo())
-                    failure = "a refused undo left the command unexecuted";
+                failure_ = stateDifference(entry.after, captureState(world_), kAllParts);
+                if (failure_.empty() && !entry.planned->command->canUndo())
+                    failure_ = "a refused undo left the command unexecuted";
                 stop = true;
-                return failure.empty();
+                return failure_.empty();
             }
-            WorldState const now = captureState(world);
-            failure = stateDifference(entry.before, now, entry.planned->commandClass->restores);
-            if (!failure.empty())
+            WorldState const now = captureState(world_);
+            failure_ = stateDifference(entry.before, now, entry.planned->commandClass->restores);
+            if (!failure_.empty())
                 return false;
             if (!stateDifference(entry.before, now, kAllParts).empty()) {
-                // A part left as execute made it would make the earlier commands' states differ.
                 stop = true;
                 return true;
             }
             if (entry.planned->command->canUndo()) {
-                failure = "canUndo still true after undo";
+                failure_ = "canUndo still true after undo";
                 return false;
             }
         }
         return true;
-    };
-
-    if (!check("building the world"))
-        return report();
-    for (unsigned i = 0; i < commandCount; ++i) {
-        commands.push_back(planCommand(world, choices));
-        PlannedCommand& planned = commands.back();
-        where = std::string("first execute of ") + planned.commandClass->name;
-        WorldState const before = captureState(world);
-        BlockCoverage const blocksBefore =
-            planned.commandClass->blocksFollowResidues ? coverBlocks(*world.alignment) : BlockCoverage();
-        bool executed = false;
-        failure = guarded("execute", [&] { return planned.command->execute(); }, executed);
-        if (!failure.empty() || !check("execute"))
-            return report();
-        if (planned.commandClass->blocksFollowResidues) {
-            failure = blocksLeftBehind(blocksBefore, *world.alignment);
-            if (!failure.empty())
-                return report();
-        }
-        if (!executed) {
-            failure = stateDifference(before, captureState(world), kAllParts);
-            if (failure.empty() && !planned.command->canExecute())
-                failure = "a refused execute left canExecute false";
-            if (!failure.empty())
-                return report();
-            continue;
-        }
-        if (!planned.command->canUndo()) {
-            failure = "executed but canUndo is false";
-            return report();
-        }
-        done.push_back(SessionEntry{&planned, before, captureState(world)});
     }
 
+    // Redoes the executed commands in order; each gives the state of its first execute.
+    bool redoAll()
+    {
+        for (SessionEntry& entry : done_) {
+            where_ = std::string("redo of ") + entry.planned->commandClass->name;
+            bool executed = false;
+            failure_ = guarded("redo", [&] { return entry.planned->command->execute(); }, executed);
+            if (!failure_.empty() || !check("redo"))
+                return false;
+            if (!executed) {
+                failure_ = "redo refused after a successful execute and undo";
+                return false;
+            }
+            // Redo puts back the very objects of the first execute, so the later commands, which
+            // name them, act again as they did.
+            failure_ = stateDifference(entry.after, captureState(world_), kAllParts);
+            if (!failure_.empty())
+                return false;
+        }
+        return true;
+    }
+
+    // The broken promise, the world before the session and the commands, for a replay.
+    std::string report() const
+    {
+        std::ostringstream out;
+        out << where_ << ": " << failure_ << "\nworld before the session:\n" << startingWorld_ << "commands:\n";
+        for (std::size_t i = 0; i < commands_.size(); ++i)
+            out << "  " << i << ' ' << commands_[i].commandClass->name << ": " << commands_[i].arguments << '\n';
+        return out.str();
+    }
+
+private:
+    World& world_;
+    std::string const startingWorld_;
+    std::vector<PlannedCommand> commands_;
+    std::vector<SessionEntry> done_;
+    std::string failure_;
+    std::string where_;
+};
+
+} // namespace
+
+std::string runSession(World& world, Choices& choices, unsigned commandCount)
+{
+    Session session(world, commandCount);
     bool stop = false;
-    if (!undoAll(stop))
-        return report();
-    if (stop)
-        return std::string();
-
-    for (SessionEntry& entry : done) {
-        where = std::string("redo of ") + entry.planned->commandClass->name;
-        bool executed = false;
-        failure = guarded("redo", [&] { return entry.planned->command->execute(); }, executed);
-        if (!failure.empty() || !check("redo"))
-            return report();
-        if (!executed) {
-            failure = "redo refused after a successful execute and undo";
-            return report();
-        }
-        // Redo puts back the very objects of the first execute, so the later commands, which
-        // name them, act again as they did.
-        failure = stateDifference(entry.after, captureState(world), kAllParts);
-        if (!failure.empty())
-            return report();
-    }
-
-    if (!undoAll(stop))
-        return report();
-    return std::string();
+    bool const kept = session.check("building the world") && session.executeAll(choices, commandCount) &&
+                      session.undoAll(stop) && (stop || (session.redoAll() && session.undoAll(stop)));
+    return kept ? std::string() : session.report();
 }
 
 } // namespace marltest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The reliability net's shared half: random worlds (an alignment and a standalone sequence
 // record), one table entry per command class that builds the class from random arguments and
 // says what its undo puts back, and a driver that executes, undoes and redoes commands while

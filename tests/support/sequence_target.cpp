@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/sequence_target.h"
 
 #include <boost/make_shared.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Test helpers for commands on one sequence: a text of a sequence's whole observable state, a
 // contract target holding a sequence, and an observer that counts notifications.
 #ifndef MARL_TESTS_SUPPORT_SEQUENCE_TARGET_H

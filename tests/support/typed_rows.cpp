@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/typed_rows.h"
 
 #include <marl/model/types.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Alignments whose rows are of different kinds, for commands that treat nucleotide, protein and
 // excluded rows differently.
 #ifndef MARL_TESTS_SUPPORT_TYPED_ROWS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <marl/util/compare_no_case.h>
 
 #include <gtest/gtest.h>

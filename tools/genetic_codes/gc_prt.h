@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Reader of NCBI's genetic code table (gc.prt), used by the table generator and by the test
 // that checks the generated table against the installed file.
 #ifndef MARL_TOOLS_GC_PRT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Writes the model's genetic code table source from NCBI's gc.prt.
 //
 //   generate_genetic_codes /usr/share/ncbi/data/gc.prt standin/model/genetic_code_table.cpp
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ofstream out(argv[2]);
-    out << "// Generated from NCBI's gc.prt by tools/genetic_codes/generate_genetic_codes; do not edit.\n"
+    out << "// SPDX-License-Identifier: BSD-3-Clause\n"
+        << "// Generated from NCBI's gc.prt by tools/genetic_codes/generate_genetic_codes; do not edit.\n"
         << "#include <marl/model/genetic_code.h>\n\n"
         << "namespace Marl {\nnamespace detail {\n\n"
         << "GeneticCodeRow const kGeneticCodeRows[] = {\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands that change properties of several rows of one alignment at once: the molecule of
 // nucleic rows (DNA or RNA) and the display attributes of residues copied from a second
 // alignment. Neither creates or replaces sequence objects; both change the existing ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable merges of a second alignment, the source, into the target alignment: insert all of
 // its rows as one block, or lay its gapping over the target rows that hold the same sequences.
 //

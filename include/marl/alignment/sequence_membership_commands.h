@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable changes of which sequences an alignment holds and in which order: add one sequence,
 // add a list, remove the sequence of a row, move a row.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable slides of residues through the gaps beside them: a block (some rows, a range of
 // columns) slides left or right inside its rows, or whole rows slide by gaps at their start.
 // Where the slide cannot go further left, every other row moves right instead, which gives the

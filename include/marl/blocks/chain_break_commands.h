@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable copying and deletion of chain breaks: "chain_break" features that mark where one
 // polypeptide chain of a protein sequence ends and the next begins, as a site just before a
 // residue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable locking and unlocking of fixed blocks: rectangles of an alignment that gap edits
 // keep rectangular.
 //

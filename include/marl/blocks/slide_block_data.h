@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The record of one slide in an alignment view: which rows slide, the columns of the block that
 // slides with them, how far and which way.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The abstract command every editing operation of the library derives from.
 //
 // A host builds one command per user action, asks canExecute, calls execute, keeps the command
@@ -5,6 +6,13 @@
 // label and getUpdateHint how much of its views to refresh (0 or 2).
 //
 // The base holds no data and is declared wholly here.
+//
+// Failures: a command that cannot act leaves its executed flag as it was. An exception the
+// sequence model throws passes through execute and undo unchanged, and the executed flag keeps
+// the value it had before the call. Those a host can meet are std::invalid_argument when a model undo token no longer fits its object (a
+// strand change undone after the sequence was edited outside the undo stack), std::length_error
+// when residues or gaps would push a row past the maximum row length or when more distinct
+// residue attribute sets are made than a residue can name (2^24), and std::bad_alloc.
 #ifndef MARL_COMMAND_COMMAND_H
 #define MARL_COMMAND_COMMAND_H
 

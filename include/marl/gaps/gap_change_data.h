@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The record of one gap gesture in an alignment view: the row and column where a drag opens,
 // closes or shifts gaps, how many columns, and the button and modifier it was made with.
 //
@@ -32,7 +33,9 @@ public:
     unsigned GetStart() const { return start; }
     unsigned GetLength() const { return length; }
     bool IsMovingLeft() const { return movingLeft; }
-    // True when the gesture covers at least one column.
+    // True when the gesture covers at least one column. The gap operations act on a gesture
+    // only when it is valid and its length came from a non-negative int (at most INT_MAX), and
+    // refuse an insertion that would push a row past the maximum row length.
     bool IsValid() const { return length > 0; }
 
     bool GetAreGapsForSelectedSequence() const { return areGapsForSelectedSequence; }

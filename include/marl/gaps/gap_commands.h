@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable gap edits of one alignment: the three drag gestures (add, delete and move gaps),
 // and the removal of the gaps inside the selected cells or of the columns that are gaps in every
 // row taking part.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Applies one gap gesture to one alignment: InsertGaps opens gaps, DeleteGaps closes them and
 // MoveGap shifts a run of gaps along its row.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A multiple sequence alignment: member sequences, their gap layout, the selection and the
 // fixed blocks. No operation here notifies a signal: callers notify.
 //
@@ -80,7 +81,7 @@ public:
     void erase(unsigned row, unsigned count);
     // Removes one row; std::out_of_range for a missing row. O(256 + R/256 + E + B)
     boost::shared_ptr<Delta> cut(unsigned row);
-    // Removes the listed rows in one pass: any order, duplicates and missing rows ignored; a
+    // Extra: removes the listed rows in one pass: any order, duplicates and missing rows ignored; a
     // no-op token when none is a row. Blocks move as if the rows went one at a time. The undo
     // puts each row back at its place with its sequence, segment and entries, and the block
     // list as it was. O(R + E + B + k) for k listed rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Named attributes, sequence identifiers and the base of sequence records.
 #ifndef MARL_MODEL_ATTR_BASE_H
 #define MARL_MODEL_ATTR_BASE_H

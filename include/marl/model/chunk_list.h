@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Rows kept in chunks of at most 256 items, shared copy-on-write between copies of the list.
 // Chunks vary in size, so inserting or removing one row rebuilds only the chunk holding it (and
 // a neighbour when that one got small) and renumbers the chunk starts: O(256 + R/256) instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Features with their locations, literature references and named annotations of a sequence.
 #ifndef MARL_MODEL_FEATURE_H
 #define MARL_MODEL_FEATURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A fixed (locked) block: a rectangle of rows by columns that gap edits keep rectangular.
 #ifndef MARL_MODEL_FIXED_BLOCK_H
 #define MARL_MODEL_FIXED_BLOCK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Translation tables, generated from NCBI's genetic code table.
 #ifndef MARL_MODEL_GENETIC_CODE_H
 #define MARL_MODEL_GENETIC_CODE_H

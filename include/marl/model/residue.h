@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One residue: its code and display attributes, packed into 32 bits. Attributes are interned
 // process-wide and a residue keeps only their id, so it takes 4 bytes whatever its attributes.
 #ifndef MARL_MODEL_RESIDUE_H

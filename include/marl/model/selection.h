@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The selection of an alignment: cells chosen as (row, start column, length) entries.
 //
 // Entries stay sorted by (row, start) and no two entries of a row share a column: overlapping

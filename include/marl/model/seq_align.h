@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The gap layout of an alignment: one segment per row, each a run-length list of gap runs with
 // prefix sums, shared copy-on-write at two levels (chunks of rows, then segments) so that a
 // whole-layout copy costs O(R/256) and keeps alive only what later edits replace.
@@ -39,7 +40,7 @@ public:
         unsigned getGapCount() const;          // O(1)
         unsigned getLeadingGaps() const;       // O(1)
         unsigned getTrailingGaps() const;      // O(1)
-        // The row's gap runs in column order. O(g)
+        // Extra: the row's gap runs in column order. O(g)
         std::vector<GapRun> getGapRuns() const;
         // True for a gap column inside the row; false past the end. O(log g)
         bool isGapAlign(unsigned column) const;

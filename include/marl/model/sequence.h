@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Sequence records: residues, names, features, references, annotations and strand edits.
 //
 // Sequences live in shared pointers and are found again by descriptor through getInstance,
@@ -90,8 +91,9 @@ public:
     void removeFeatures(std::vector<boost::shared_ptr<Feature> > const& features);
     // Stable sort by the feature order.
     void sortFeatures();
-    // True when the table holds this very object.
+    // Extra: true when the table holds this very object.
     bool hasFeature(boost::shared_ptr<Feature> const& feature) const;
+    // Extra: the whole feature table in its order.
     std::vector<boost::shared_ptr<Feature> > const& features() const { return features_; }
     // The first feature with exactly this key, or featuresEnd().
     FeatureIterator findFeature(std::string const& key) const;
@@ -103,6 +105,7 @@ public:
     void addPub(boost::shared_ptr<Reference> const& reference);
     bool removePub(boost::shared_ptr<Reference> const& reference);
     bool hasPub(boost::shared_ptr<Reference> const& reference) const;
+    // Extra: the whole reference list in its order.
     std::vector<boost::shared_ptr<Reference> > const& pubs() const { return pubs_; }
 
     // At most one annotation per name, in insertion order; adding a present name replaces that

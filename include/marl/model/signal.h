@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Observer lists of model objects. No model operation notifies; callers call notify.
 //
 // notify locks the list, calls each observer in order, and unlocks even when an observer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Enumerations, the character class table and small helpers of the sequence model.
 #ifndef MARL_MODEL_TYPES_H
 #define MARL_MODEL_TYPES_H

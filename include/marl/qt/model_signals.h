@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The model's observer lists as Qt signals, so that views connect to them like to any QObject.
 //
 // The model notifies its observers after every change that a command makes; these bridges attach

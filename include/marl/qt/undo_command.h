@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The library's commands on Qt's undo stack.
 //
 // A host pushes a command in one line, push(stack, std::make_unique<Marl::Cmd::ChangeName>(...)),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands that reverse, complement or reverse-complement the selected residues of the
 // nucleotide rows of an alignment, or whole rows when nothing is selected.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable typing and pasting of residues into alignment rows.
 //
 // AlignInsertResidue types one residue into a row; when the row has a selected run under or just

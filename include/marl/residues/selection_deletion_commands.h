@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoable deletion of an alignment's selected residues: the Delete key of an alignment editor.
 //
 // Both commands remove the rows selected whole, cut the other selected column ranges out of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands that edit the feature table of one sequence record: add a feature, remove one or
 // several, change one in place, join several into one and split one into its parts.
 //

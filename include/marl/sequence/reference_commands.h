@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands that edit the literature references and the annotations of one sequence record:
 // add a reference, remove one, change one in place, and set an annotation in place of any of
 // the same name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands that set one property of a sequence record and put the old value back on undo:
 // name (with the identifier parsed from it), comment, description, locus, molecule, strand,
 // topology and genetic code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands that reverse, complement or reverse-complement a range of residues of one sequence
 // record.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Case-insensitive string comparison of the utility library.
 #ifndef MARL_UTIL_COMPARE_NO_CASE_H
 #define MARL_UTIL_COMPARE_NO_CASE_H
