@@ -829,28 +829,11 @@ BlockCoverage coverBlocks(Marl::Alignment const& alignment)
     return coverage;
 }
 
-// Where residue index of a row whose residues went from before to after now stands: the
-// residues of the longest common head keep their index, those of the longest common tail move
-// with the length change, and the ones between (pasted over) have no place: -1.
-long long residueNow(std::string const& before, std::string const& after, unsigned index)
-{
-    std::size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    if (index < head)
-        return index;
-    if (index >= before.size() - tail)
-        return static_cast<long long>(index) + static_cast<long long>(after.size()) - static_cast<long long>(before.size());
-    return -1;
-}
-
 // A gap insertion keeps every block on the residues it covered: a block the gesture left on its
 // columns while all its residues moved right by the same count has slid off what it locked.
-// Blocks the gesture moved, or whose residues it moved unevenly or pasted over, are its own.
+// Blocks the gesture moved, or whose residues it moved unevenly, are its own; so are blocks over
+// a row whose residues a paste changed, where equal letters leave no way to tell which residue
+// is which.
 std::string blocksLeftBehind(BlockCoverage const& before, Marl::Alignment const& alignment)
 {
     if (alignment.fixedBlocks.size() != before.blocks.size())
@@ -863,20 +846,17 @@ std::string blocksLeftBehind(BlockCoverage const& before, Marl::Alignment const&
         bool anyResidue = false, even = true;
         for (unsigned long long row = block.firstRow; even && row <= block.lastRow && row < before.residues.size(); ++row) {
             Marl::SeqAlign::Segment const& segment = before.layout[static_cast<unsigned>(row)];
-            std::string const after = residueCodes(*alignment.getSequence(static_cast<unsigned>(row)));
+            if (residueCodes(*alignment.getSequence(static_cast<unsigned>(row))) != before.residues[row]) {
+                even = false;
+                break;
+            }
             Marl::SeqAlign::Segment const& now = alignment.layout[static_cast<unsigned>(row)];
             for (unsigned long long column = block.startColumn;
                  even && column <= block.endColumn && column < segment.getTotalLength(); ++column) {
                 if (segment.isGapAlign(static_cast<unsigned>(column)))
                     continue;
-                long long const index =
-                    residueNow(before.residues[row], after, segment.calcIndexAlign(static_cast<unsigned>(column)));
-                if (index < 0) {
-                    even = false;
-                    break;
-                }
-                long long const moved =
-                    static_cast<long long>(now.calcIndexSeq(static_cast<unsigned>(index))) - static_cast<long long>(column);
+                unsigned const index = segment.calcIndexAlign(static_cast<unsigned>(column));
+                long long const moved = static_cast<long long>(now.calcIndexSeq(index)) - static_cast<long long>(column);
                 even = !anyResidue || moved == shift;
                 shift = moved;
                 anyResidue = true;
