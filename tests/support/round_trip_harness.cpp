@@ -862,7 +862,9 @@ std::string blocksLeftBehind(BlockCoverage const& before, Marl::Alignment const&
                 anyResidue = true;
             }
         }
-        if (even && shift > 0)
+        // A block reaching the last column cannot move right at all without losing its width.
+        bool const canMove = block.endColumn <= 0xFFFFFFFFull - static_cast<unsigned long long>(shift);
+        if (even && shift > 0 && canMove)
             return "fixed block " + fixedBlockText({block}) + " stayed on its columns while its residues moved " +
                    std::to_string(shift) + " to the right";
     }
