@@ -546,6 +546,26 @@ EditAction parseAddSequence(ScriptArguments& arguments)
     };
 }
 
+// New sequences given as NAME=RESIDUES words, inserted in order at the alignment's insertion row.
+EditAction parseAddSequences(ScriptArguments& arguments)
+{
+    std::vector<FastaRecord> records;
+    do {
+        std::string const word = arguments.word("NAME=RESIDUES");
+        std::size_t const equals = word.find('=');
+        if (equals == 0 || equals == std::string::npos || equals + 1 == word.size())
+            arguments.fail("a new sequence must be NAME=RESIDUES, not '" + word + "'");
+        records.push_back(FastaRecord{word.substr(0, equals), "", word.substr(equals + 1)});
+    } while (!arguments.atEnd());
+    boost::shared_ptr<Marl::Alignment> const built = buildAlignment(records);
+    std::vector<boost::shared_ptr<Marl::Sequence> > sequences;
+    for (unsigned row = 0; row < built->size(); ++row)
+        sequences.push_back(built->getSequence(row));
+    return [sequences](EditSession& session) {
+        session.run(std::make_unique<Marl::Cmd::AlignAddSequences>(session.alignmentDescriptor(), sequences));
+    };
+}
+
 EditAction parseRemoveRow(ScriptArguments& arguments)
 {
     unsigned const row = arguments.number("ROW");
@@ -648,6 +668,7 @@ std::vector<Verb> const& verbs()
         {"remove-selected", "", "remove the selected residues: fully selected rows go, ranges are cut out",
          parseRemoveSelected},
         {"add-sequence", "NAME RESIDUES [ROW]", "insert a new sequence at ROW (default: at the end)", parseAddSequence},
+        {"add-sequences", "NAME=RESIDUES...", "insert new sequences, in order, at the end", parseAddSequences},
         {"remove-row", "ROW", "take the row's sequence out of the alignment", parseRemoveRow},
         {"move-row", "FROM TO", "move row FROM so that it becomes row TO", parseMoveRow},
         {"merge", "FILE [ROW]", "insert the rows of an aligned FASTA file at ROW (default: at the end)", parseMerge},

@@ -604,4 +604,15 @@ TEST_F(MarlEditProgram, AddsRemovesMovesMergesAndAppliesRows)
                                         "Remove Sequence From Alignment", "Change Name: refused"}));
 }
 
+TEST_F(MarlEditProgram, AddsSeveralSequencesInOrderAsOneEdit)
+{
+    write("in.fa", kTwoRows);
+    Result const result = run({"-q", "-e", "add-sequences n1=GGA n2=TT", "in.fa"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, ">s1 first\nAC--GT\n>s2\nA-C-GT\n>n1\nGGA---\n>n2\nTT----\n");
+
+    Result const undone = run({"-q", "-e", "add-sequences n1=GGA n2=TT", "-e", "undo", "in.fa"});
+    EXPECT_EQ(undone.out, ">s1 first\nAC--GT\n>s2\nA-C-GT\n");
+}
+
 } // namespace

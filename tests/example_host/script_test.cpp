@@ -89,6 +89,8 @@ TEST(ScriptParsing, ReportsTheFirstBadLine)
         {"\xEF\xBB\xBFundo\nfrobnicate", "edits.txt:2: unknown edit 'frobnicate' (marl-edit --help lists the edits)"},
         {"add-sequence new", "edits.txt:1: add-sequence: missing RESIDUES (usage: add-sequence NAME RESIDUES [ROW])"},
         {"add-sequence new AC 2147483648", "edits.txt:1: add-sequence: ROW 2147483648 is too large"},
+        {"add-sequences", "edits.txt:1: add-sequences: missing NAME=RESIDUES (usage: add-sequences NAME=RESIDUES...)"},
+        {"add-sequences n1=AC n2", "edits.txt:1: add-sequences: a new sequence must be NAME=RESIDUES, not 'n2'"},
         {"add-sequence new AC 1 2", "edits.txt:1: add-sequence: unexpected '2' (usage: add-sequence NAME RESIDUES [ROW])"},
         {"move-row 1", "edits.txt:1: move-row: missing TO (usage: move-row FROM TO)"},
         {"merge no-such-file.fa", "edits.txt:1: merge: cannot read no-such-file.fa: No such file or directory"},
