@@ -5,6 +5,7 @@
 
 #include "alignment/molecule_compatibility.h"
 #include "command/alignment_command_steps.h"
+#include "gaps/gap_runs.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -164,7 +165,7 @@ bool AlignAddAlignment::execute()
             unsigned const copies = alignment.size() - rows;
             for (unsigned copy = firstInsertedRow; copy < firstInsertedRow + copies; ++copy) {
                 insertedSequences.push_back(alignment.getSequence(copy));
-                insertedSegments.push_back(alignment.layout[copy]);
+                insertedSegments.push_back(detail::segmentOf(alignment, copy));
             }
         } else {
             reinsertCopies(alignment, firstInsertedRow);

@@ -20,14 +20,9 @@ using detail::restoreSelection;
 using detail::undoOnAlignment;
 using Marl::Cmd::detail::gapRunStart;
 using Marl::Cmd::detail::gapsFrom;
+using Marl::Cmd::detail::segmentOf;
 
 namespace {
-
-// The row's segment, read without detaching the layout from the undo copy that shares it.
-SeqAlign::Segment const& segmentOf(Alignment const& alignment, unsigned row)
-{
-    return alignment.layout[row];
-}
 
 void insertGapsAt(Alignment& alignment, unsigned row, unsigned column, unsigned count)
 {

@@ -11,6 +11,8 @@
 
 namespace Marl {
 
+using Cmd::detail::segmentOf;
+
 namespace {
 
 typedef SeqAlign::Segment Segment;
@@ -27,11 +29,6 @@ bool isUsableGesture(GapChangeData const& data)
 int signedColumn(long long column)
 {
     return static_cast<int>(std::clamp<long long>(column, -1, INT_MAX));
-}
-
-Segment const& segmentOf(Alignment const& alignment, unsigned row)
-{
-    return alignment.layout[row];
 }
 
 // Whether opening count gaps could push a row past the most a row can hold, which the model

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Bounds of the gap run around a gap column, read from a row's segment in O(log g) instead of
-// from its row text.
+// A row's segment read without un-sharing undo snapshots, and the bounds of the gap run around a
+// gap column, read from that segment in O(log g) instead of from its row text.
 #ifndef MARL_SRC_GAPS_GAP_RUNS_H
 #define MARL_SRC_GAPS_GAP_RUNS_H
 
+#include <marl/model/alignment.h>
 #include <marl/model/seq_align.h>
 
 namespace Marl {
 namespace Cmd {
 namespace detail {
+
+// A row's segment, read through the layout's const operator[]: the non-const one would detach the
+// row's chunk from an undo snapshot that shares it. O(1)
+inline SeqAlign::Segment const& segmentOf(Alignment const& alignment, unsigned row)
+{
+    return alignment.layout[row];
+}
 
 // The first column of the gap run holding gap column g.
 inline unsigned gapRunStart(SeqAlign::Segment const& segment, unsigned g)
