@@ -2,6 +2,7 @@
 #include <marl/model/alignment.h>
 
 #include "registry.h"
+#include "residue_count_clock.h"
 #include "seg_data.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ typedef detail::InstanceRegistry<Alignment> AlignmentRegistry;
 
 const unsigned Alignment::kAppend;
 
-Alignment::Alignment() : descriptor_(detail::nextDescriptor()) {}
+Alignment::Alignment() : descriptor_(detail::nextDescriptor()), countsCheckedAt_(detail::residueCountClock()) {}
 
 Alignment::~Alignment()
 {
@@ -139,16 +140,27 @@ bool Alignment::reconcileRow(unsigned row)
     return true;
 }
 
-void Alignment::reconcileAll()
+std::vector<unsigned> Alignment::reconcileAll()
 {
+    std::uint64_t const clock = detail::residueCountClock();
     if (layout.size() != rows_.size()) {
         if (layout.size() > rows_.size())
             layout.replaceRows(size(), layout.size() - size(), std::vector<SeqAlign::Segment>());
         else
             layout.replaceRows(layout.size(), 0, std::vector<SeqAlign::Segment>(size() - layout.size()));
     }
+    std::vector<unsigned> changed;
     for (unsigned row = 0; row < size(); ++row)
-        reconcileRow(row);
+        if (reconcileRow(row))
+            changed.push_back(row);
+    countsCheckedAt_ = clock;
+    return changed;
+}
+
+void Alignment::noteOwnResidueCountChange()
+{
+    if (detail::tickResidueCountClock() == countsCheckedAt_)
+        ++countsCheckedAt_;
 }
 
 void Alignment::refreshProjection(unsigned row)
@@ -268,13 +280,12 @@ bool Alignment::parseGaps(char const* text, unsigned length, unsigned row)
 
 void Alignment::syncLengths()
 {
-    if (layout.size() != size())
-        reconcileAll();
-    // Only the rows that change need their projections again: trailing gaps move no residue.
+    // Rows are reconciled only when a residue count may have changed behind this alignment's
+    // back since they last all matched; only the rows that change need their projections
+    // again: trailing gaps move no residue.
     std::vector<unsigned> changed;
-    for (unsigned row = 0; row < size(); ++row)
-        if (reconcileRow(row))
-            changed.push_back(row);
+    if (layout.size() != size() || countsCheckedAt_ != detail::residueCountClock())
+        changed = reconcileAll();
     unsigned const width = layout.getMaxTotalLength();
     for (unsigned const row : layout.rowsShorterThan(width)) {
         unsigned const length = segmentOf(row).getTotalLength();
@@ -292,6 +303,7 @@ void Alignment::syncLengths()
 
 void Alignment::sync()
 {
+    reconcileAll();
     syncLengths();
     layout.removeTrailingGaps();
     refreshAllProjections();

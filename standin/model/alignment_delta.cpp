@@ -65,6 +65,7 @@ void Alignment::undoColumnEdit(Delta const& delta)
     else
         residues.erase(position, position + delta.insertedResidues_);
     target = delta.savedSegment_;
+    noteOwnResidueCountChange();
     selection.replaceRow(row, delta.savedEntries_);
     refreshAfterEdit(row);
 }

@@ -100,6 +100,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned leng
     SeqAlign::Segment& target = layout[row];
     sequence.residues.erase(sequence.residues.begin() + firstResidue, sequence.residues.begin() + endResidue);
     target = edited;
+    noteOwnResidueCountChange();
     selection.adjustForDeletion(start, end - start, row);
     refreshAfterEdit(row);
     return delta;
@@ -154,6 +155,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::stri
     SeqAlign::Segment& target = layout[row];
     sequence.residues.insert(sequence.residues.begin() + firstResidue, insertedResidues.begin(), insertedResidues.end());
     target = edited;
+    noteOwnResidueCountChange();
     selection.adjustForInsertion(column, width, row);
     refreshAfterEdit(row);
     return delta;
@@ -165,6 +167,9 @@ void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence>
     if (layout.size() != size())
         reconcileAll();
     unsigned const count = static_cast<unsigned>(sequences.size());
+    for (std::size_t i = 0; i < sequences.size(); ++i)
+        if (segments[i].getResidueCount() != sequences[i]->size())
+            countsCheckedAt_ = kCountsUnchecked;
     replaceMembers(row, 0, sequences);
     layout.replaceRows(row, 0, segments);
     selection.insertRows(row, count);

@@ -2,6 +2,7 @@
 #include <marl/model/sequence.h>
 
 #include "registry.h"
+#include "residue_count_clock.h"
 
 #include <boost/make_shared.hpp>
 
@@ -60,6 +61,7 @@ void Sequence::copyContentsTo(Sequence& target) const
     target.seqId = seqId;
     target.excluded = excluded;
     target.residues = residues;
+    detail::tickResidueCountClock();
     target.consensus_ = consensus_;
     target.locus_ = locus_;
     target.geneticCode_ = geneticCode_;
@@ -110,6 +112,7 @@ void Sequence::setSequenceData(std::string const& codes)
     residues.reserve(codes.size());
     for (char const code : codes)
         residues.emplace_back(code);
+    detail::tickResidueCountClock();
 }
 
 void Sequence::addFeature(boost::shared_ptr<Feature> const& feature, bool sorted)

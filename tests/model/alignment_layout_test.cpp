@@ -153,6 +153,32 @@ TEST(AlignmentReconciliation, RowsFollowResiduesChangedElsewhere)
     EXPECT_EQ(5u, second->layout[0].getResidueCount());
 }
 
+// syncLengths skips the reconciliation while no residue count changed behind the alignment's
+// back; its own edits must not hide a change made elsewhere in between.
+TEST(AlignmentReconciliation, SyncLengthsSeesChangesElsewhereAmongItsOwnEdits)
+{
+    boost::shared_ptr<Alignment> const first = makeAlignment({"ACGT"});
+    boost::shared_ptr<Marl::Sequence> const shared = first->getSequence(0);
+    boost::shared_ptr<Alignment> const second = makeAlignment({"TTTT"});
+    second->insertSequence(shared, 1, false);
+    second->syncLengths();
+
+    first->cut(0, 2, 0);
+    second->cut(0, 1, 0);
+    second->syncLengths();
+    EXPECT_EQ((Rows{"TTT", "GT-"}), rowTexts(*second));
+
+    second->insert(0, "CC", 0);
+    second->syncLengths();
+    EXPECT_EQ((Rows{"CCTTT", "GT---"}), rowTexts(*second));
+
+    // A count written into the residues directly is the caller's to announce: sync checks
+    // every row.
+    shared->residues.pop_back();
+    second->sync();
+    EXPECT_EQ((Rows{"CCTTT", "G----"}), rowTexts(*second));
+}
+
 TEST(AlignmentQueries, AnswerForRowsCellsAndMissingOnes)
 {
     boost::shared_ptr<Alignment> const alignment = makeAlignment({"AC--GT--", "T"});

@@ -21,6 +21,7 @@
 #include <boost/any.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,13 +117,14 @@ public:
     // Lays a row text's gaps over a row whose residue count matches its non-gap bytes; false
     // with no change otherwise. O(length + e_row)
     bool parseGaps(char const* text, unsigned length, unsigned row);
-    // syncLengths, then removeTrailingGaps, then refreshes the projections. O(R + E) plus O(g)
-    // per row changed
+    // Reconciles every row with its sequence, then syncLengths, then removeTrailingGaps, then
+    // refreshes the projections. O(R + E) plus O(g) per row changed
     void sync();
     // Pads every row with trailing gaps to the widest row. O(R) to reconcile the rows with their
-    // sequences, then O(R/256) plus O(256) per chunk written since the last call, plus
-    // O(g + e_row log g) per row changed; O(R + E log g) when a selection call deferred the
-    // projections
+    // sequences when a residue count changed elsewhere since they last matched (a count written
+    // into residues directly is left to sync), then O(R/256) plus O(256) per chunk written since
+    // the last call, plus O(g + e_row log g) per row changed; O(R + E log g) when a selection
+    // call deferred the projections
     void syncLengths();
 
     // Selection edits of an existing row; refresh true recomputes the projections now, false
@@ -172,8 +174,12 @@ private:
     // Repairs a row's segment to its sequence's residue count; true when it changed. O(1) when
     // they match.
     bool reconcileRow(unsigned row);
-    // Repairs the layout's row count, then every row. O(R)
-    void reconcileAll();
+    // Repairs the layout's row count, then every row; returns the rows whose segment changed.
+    // O(R)
+    std::vector<unsigned> reconcileAll();
+    // Records that this alignment changed a member's residue count and kept the row's segment
+    // in step, so the rows still match when they did before. O(1)
+    void noteOwnResidueCountChange();
     // Recomputes the member's own selection of a row from the row's entries. O(e_row log g)
     void refreshProjection(unsigned row);
     void refreshAllProjections();
@@ -211,6 +217,10 @@ private:
     detail::ChunkList<RowChunk> rows_;
     std::unordered_map<unsigned, RowChunk const*> chunkOfMember_;   // by sequence descriptor
     bool projectionsStale_ = false;   // a selection call deferred the refresh
+    // The residue count clock's reading when every row last matched its sequence, or
+    // kCountsUnchecked when a row came in that did not.
+    static constexpr std::uint64_t kCountsUnchecked = ~std::uint64_t(0);
+    std::uint64_t countsCheckedAt_;
 };
 
 // The undo token of an alignment edit. It names its alignment by descriptor and never owns it;
