@@ -60,12 +60,29 @@ std::uint64_t residueHash(Sequence const& sequence)
     return hash;
 }
 
+// The residues compare exactly in blocks with no exit inside a block, which runs vectorised, and
+// only a block that differs is compared again ignoring case: every applied row pays the whole
+// comparison of its match.
 bool sameResiduesIgnoringCase(Sequence const& a, Sequence const& b)
 {
-    return a.residues.size() == b.residues.size() &&
-           std::equal(a.residues.begin(), a.residues.end(), b.residues.begin(), [](Residue const& x, Residue const& y) {
-               return foldCase(x.getCode()) == foldCase(y.getCode());
-           });
+    std::vector<Residue> const& x = a.residues;
+    std::vector<Residue> const& y = b.residues;
+    if (x.size() != y.size())
+        return false;
+    std::size_t const kBlock = 256;
+    for (std::size_t first = 0; first < x.size(); first += kBlock) {
+        std::size_t const end = std::min(x.size(), first + kBlock);
+        unsigned differing = 0;
+        for (std::size_t i = first; i < end; ++i)
+            differing |= unsigned(static_cast<unsigned char>(x[i].getCode())) ^
+                         unsigned(static_cast<unsigned char>(y[i].getCode()));
+        if (differing == 0)
+            continue;
+        for (std::size_t i = first; i < end; ++i)
+            if (foldCase(x[i].getCode()) != foldCase(y[i].getCode()))
+                return false;
+    }
+    return true;
 }
 
 // The source's rows that take part (neither null nor excluded), found by a hash of definition
@@ -77,9 +94,9 @@ public:
     explicit SourceRows(Alignment const& source) : source_(source)
     {
         for (unsigned row = 0; row < source.size(); ++row) {
-            boost::shared_ptr<Sequence> const sequence = source.getSequence(row);
-            if (sequence != nullptr && !sequence->excluded)
-                rows_.push_back(Entry{deflineHash(sequence->getDefline(), sequence->size()), row, 0, false});
+            Sequence const& sequence = source.sequenceAt(row);
+            if (!sequence.excluded)
+                rows_.push_back(Entry{deflineHash(sequence.getDefline(), sequence.size()), row, 0, false});
         }
         std::sort(rows_.begin(), rows_.end(),
                   [](Entry const& a, Entry const& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; });
@@ -97,7 +114,7 @@ public:
         bool const several = end - candidate > 1;
         std::uint64_t const residues = several ? residueHash(sequence) : 0;
         for (; candidate != end; ++candidate) {
-            Sequence const& other = *source_.getSequence(candidate->row);
+            Sequence const& other = source_.sequenceAt(candidate->row);
             if (several && !candidate->residuesHashed) {
                 candidate->residues = residueHash(other);
                 candidate->residuesHashed = true;
@@ -227,16 +244,16 @@ bool AlignApplyAlignment::execute()
         // with no residues and no gaps needs no special case, and a row costs O(1).
         SeqAlign layout(alignment.layout);
         for (unsigned row = 0; row < alignment.size(); ++row) {
-            boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
-            if (sequence == nullptr || sequence->excluded)
+            Sequence const& sequence = alignment.sequenceAt(row);
+            if (sequence.excluded)
                 continue;
-            long long const match = sourceRows.firstMatch(*sequence);
+            long long const match = sourceRows.firstMatch(sequence);
             if (match < 0)
                 continue;
-            SeqAlign::Segment const& gapping = source->layout[static_cast<unsigned>(match)];
+            SeqAlign::Segment const& gapping = detail::segmentOf(*source, static_cast<unsigned>(match));
             // A source row whose layout lags behind its sequence (edited elsewhere) has no
             // gapping that fits.
-            if (gapping.getResidueCount() != sequence->size())
+            if (gapping.getResidueCount() != sequence.size())
                 continue;
             layout[row] = gapping;
             overlaidRows.push_back(row);

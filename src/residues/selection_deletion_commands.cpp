@@ -116,7 +116,7 @@ std::vector<unsigned> rowsToRemove(Alignment const& alignment)
             ++first;
         bool const whole = first < selection.size() && selection[first].row == row && selection[first].start == 0 &&
                            selection[first].length == alignment.getTotalLength(row);
-        if (whole || alignment.getSequence(row)->excluded)
+        if (whole || alignment.sequenceAt(row).excluded)
             rows.push_back(row);
     }
     return rows;
@@ -146,27 +146,34 @@ void shiftFixedBlocksForCutColumns(Alignment& alignment, std::vector<Selection::
 // Rows that residue editing leaves alone.
 bool isEditable(Alignment const& alignment, unsigned row)
 {
-    boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
-    return sequence != nullptr && !sequence->isConsensus() && !sequence->excluded;
+    if (row >= alignment.size())
+        return false;
+    Sequence const& sequence = alignment.sequenceAt(row);
+    return !sequence.isConsensus() && !sequence.excluded;
 }
 
 // Editable rows every column of which lies in some entry; a row of no columns always counts.
-// O(R + E)
+// Only the rows with entries and the rows of no columns are looked at: O(E + R/256).
 std::vector<unsigned> fullySelectedRows(Alignment const& alignment)
 {
     Selection const& selection = alignment.selection;
-    std::vector<unsigned> rows;
-    std::size_t next = 0;
-    for (unsigned row = 0; row < alignment.size(); ++row) {
+    std::vector<unsigned> rows = alignment.layout.rowsShorterThan(1);
+    for (std::size_t next = 0; next < selection.size();) {
+        unsigned const row = selection[next].row;
         // Entries of a row ascend and are disjoint: once one starts past the covered prefix,
         // so do all later ones.
         std::uint64_t covered = 0;
-        for (; next < selection.size() && selection[next].row <= row; ++next)
-            if (selection[next].row == row && selection[next].start <= covered)
+        for (; next < selection.size() && selection[next].row == row; ++next)
+            if (selection[next].start <= covered)
                 covered = std::max(covered, rangeEnd(selection[next].start, selection[next].length));
-        if (covered >= alignment.getTotalLength(row) && isEditable(alignment, row))
+        if (row < alignment.size() && covered >= alignment.getTotalLength(row))
             rows.push_back(row);
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&alignment](unsigned row) { return !isEditable(alignment, row); }),
+               rows.end());
     return rows;
 }
 
@@ -184,7 +191,7 @@ void notifySequencesAndAlignment(Alignment& alignment)
 {
     alignment.batchUpdate = true;
     for (unsigned row = alignment.size(); row-- > 0;) {
-        Sequence& sequence = *alignment.getSequence(row);
+        Sequence& sequence = alignment.sequenceAt(row);
         sequence.sequenceChanged.notify(sequence);
     }
     alignment.batchUpdate = false;

@@ -59,6 +59,9 @@ public:
     boost::shared_ptr<Sequence> getSequence(unsigned row) const;
     // Sets out as above and tells whether it is non-null. O(1)
     bool getSequence(boost::shared_ptr<Sequence>& out, unsigned row) const;
+    // Extra: the sequence of a row that exists (row < size()), without the reference count that
+    // getSequence pays; for loops that must visit every member. O(1)
+    Sequence& sequenceAt(unsigned row) const { return *rows_[row]; }
     // The row of the sequence with this descriptor, or -1. A hash index leads to the row's
     // chunk: O(R/256 + 256)
     int getIndexForDescriptor(unsigned descriptor) const;

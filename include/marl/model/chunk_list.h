@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Rows kept in chunks of at most 256 items, shared copy-on-write between copies of the list.
-// Chunks vary in size, so inserting or removing one row rebuilds only the chunk holding it (and
-// a neighbour when that one got small) and renumbers the chunk starts: O(256 + R/256) instead of
-// moving every later row. Finding a row's chunk first tries row / 256, right while the chunks
-// are full, then the chunk the row would fall in if all chunks were of the average size and
-// its neighbours, right unless the sizes vary widely, and binary-searches the starts otherwise. Rows appended at the end fill chunks
-// to the full size, so a list built by appending has full chunks.
+// Rows kept in chunks of 256 items, shared copy-on-write between copies of the list. Chunks vary
+// in size, so inserting or removing one row edits only the chunk holding it and renumbers the
+// chunk starts: O(256 + R/256) instead of moving every later row. Rows appended at the end fill
+// chunks to the full size, so a list built by appending has full chunks; a chunk inside the list
+// grows in place up to twice that size before it is rebuilt into pieces, so that single-row
+// edits on full chunks rarely rebuild one (which would give each of its items a new place, for
+// an index kept by the caller to follow). Finding a row's chunk first tries row / 256, right
+// while the chunks are full, then the chunk the row would fall in if all chunks were of the
+// average size and its neighbours, right unless the sizes vary widely, and binary-searches the
+// starts otherwise.
 //
 // Chunk is a struct with a std::vector `items`, default- and copy-constructible; the list only
 // touches `items`. Internal to the model: the layout and the alignment's rows use it.
@@ -29,6 +32,8 @@ class ChunkList {
 public:
     typedef typename decltype(Chunk::items)::value_type Item;
     static const unsigned kChunkRows = 256;
+    static const unsigned kMaxChunkRows = 2 * kChunkRows;   // the most an in-place edit leaves
+                                                              // in a chunk other than the last
 
     unsigned size() const { return size_; }
     std::size_t chunkCount() const { return chunks_.size(); }
@@ -81,8 +86,8 @@ public:
     };
 
     // Removes eraseCount rows at first (first + eraseCount <= size()) and puts inserted there.
-    // An edit within one chunk that no copy shares, leaving it between half and fully full,
-    // happens in place; otherwise the chunks holding the removed rows, or the one where the rows
+    // An edit within one chunk that no copy shares, leaving it between kChunkRows / 2 and
+    // kMaxChunkRows items (kChunkRows for the last chunk), happens in place; otherwise the chunks holding the removed rows, or the one where the rows
     // go, are rebuilt with a neighbour when they got small. The other chunks stay shared.
     // O(256 + R/256 + eraseCount + inserted)
     Changed replace(unsigned first, unsigned eraseCount, std::vector<Item> const& inserted)
@@ -95,7 +100,8 @@ public:
         if (end == begin + 1 && chunks_[begin].use_count() == 1) {
             std::vector<Item>& items = chunks_[begin]->items;
             std::size_t const after = items.size() - eraseCount + inserted.size();
-            if (after <= kChunkRows && (after >= kChunkRows / 2 || begin + 1 == chunks_.size()) && after > 0) {
+            bool const last = begin + 1 == chunks_.size();
+            if (after <= (last ? kChunkRows : kMaxChunkRows) && (after >= kChunkRows / 2 || last) && after > 0) {
                 typename std::vector<Item>::iterator const position = items.begin() + (first - starts_[begin]);
                 items.insert(items.erase(position, position + eraseCount), inserted.begin(), inserted.end());
                 size_ = size_ - eraseCount + static_cast<unsigned>(inserted.size());
@@ -158,6 +164,8 @@ private:
 
 template <class Chunk>
 const unsigned ChunkList<Chunk>::kChunkRows;
+template <class Chunk>
+const unsigned ChunkList<Chunk>::kMaxChunkRows;
 
 } // namespace detail
 } // namespace Marl

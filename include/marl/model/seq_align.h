@@ -95,6 +95,9 @@ public:
     // shared, O(R·g) at worst.
     bool operator==(SeqAlign const& other) const;
     bool operator!=(SeqAlign const& other) const { return !(*this == other); }
+    // Extra: the rows shorter than width, ascending. O(R/256) plus O(256) per chunk written
+    // since its lengths were last known or holding such a row.
+    std::vector<unsigned> rowsShorterThan(unsigned width) const;
 
 private:
     friend class Alignment;
@@ -110,9 +113,6 @@ private:
     // Removes eraseCount rows at first and puts inserted there; chunks away from the edit stay
     // shared. O(256 + R/256 + eraseCount + inserted)
     void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);
-    // The rows shorter than width, ascending. O(R/256) plus O(256) per chunk written since its
-    // lengths were last known or holding such a row.
-    std::vector<unsigned> rowsShorterThan(unsigned width) const;
     // True when row's segment is the same shared data in both layouts. O(1)
     bool sharesRow(SeqAlign const& other, unsigned row) const;
     // The rows, among those both layouts have, whose segments are not the same shared data.
