@@ -80,14 +80,17 @@ struct GapCell {
     unsigned row, column;
 };
 
-std::vector<GapCell> gapCells(Alignment const& alignment, std::size_t count)
+std::vector<GapCell> gapCells(Alignment const& alignment, std::size_t count, bool shortRowsOnly = false)
 {
     std::mt19937 random(3);
     std::uniform_int_distribution<unsigned> row(0, alignment.size() - 1);
     std::vector<GapCell> cells;
     while (cells.size() < count) {
         unsigned const chosen = row(random);
-        std::vector<SeqAlign::GapRun> const runs = alignment.layout[chosen].getGapRuns();
+        SeqAlign::Segment const& segment = static_cast<SeqAlign const&>(alignment.layout)[chosen];
+        if (shortRowsOnly && segment.getTrailingGaps() == 0)
+            continue;
+        std::vector<SeqAlign::GapRun> const runs = segment.getGapRuns();
         if (runs.empty())
             continue;
         SeqAlign::GapRun const& run = runs[std::uniform_int_distribution<std::size_t>(0, runs.size() - 1)(random)];
@@ -482,10 +485,12 @@ void copyAttributes(benchmark::State& state, Shape shape)
 }
 
 // One residue typed at a gap column of a random row, nothing selected.
-void typeResidue(benchmark::State& state, Shape shape)
+// One residue typed at a gap cell of a random row; with shortRows, of a row that ends in gaps,
+// so that the row grows into its own trailing gaps and the other rows keep their length.
+void typeResidue(benchmark::State& state, Shape shape, bool shortRows)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
+    std::vector<GapCell> const cells = gapCells(alignment, 1024, shortRows);
     std::size_t next = 0;
     for (auto _ : state) {
         GapCell const& cell = cells[next++ & 1023];
@@ -715,7 +720,8 @@ void registerGapCommands(Shape const& shape)
 
 void registerResidueInsertion(Shape const& shape)
 {
-    add("insert_residue/single_row", shape, typeResidue);
+    add("insert_residue/single_row", shape, typeResidue, false);
+    add("insert_residue/short_row", shape, typeResidue, true);
     add("paste_residues/single_range", shape, pasteResidues, false);
     add("paste_residues/every_row", shape, pasteResidues, true);
 }

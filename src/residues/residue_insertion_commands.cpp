@@ -250,8 +250,7 @@ bool AlignInsertResidue::execute()
         layoutAfterInsert = alignment->layout;
         if (alignment->hasFixedBlock(row))
             keepBlocksAfterTyping(*alignment, row, run.start, run.length, inserted);
-        alignment->syncLengths();
-        alignment->layout.removeTrailingGaps();
+        alignment->evenLengths();
         return true;
     });
 }
@@ -316,8 +315,7 @@ bool AlignPasteResidues::execute()
             pasteAtCell(alignment);
         else
             pasteOverSelection(alignment);
-        alignment->syncLengths();
-        alignment->layout.removeTrailingGaps();
+        alignment->evenLengths();
         alignment->alignmentChanged.notify(*alignment);
         return true;
     });

@@ -301,6 +301,33 @@ void Alignment::syncLengths()
         refreshProjection(row);
 }
 
+void Alignment::evenLengths()
+{
+    std::vector<unsigned> changed;
+    if (layout.size() != size() || countsCheckedAt_ != detail::residueCountClock())
+        changed = reconcileAll();
+    // syncLengths would pad the rows shorter than the widest, refreshing their projections, and
+    // removeTrailingGaps would then cut every row back to the largest end of last residue.
+    unsigned const width = layout.getMaxTotalLength();
+    unsigned const end = layout.getLastResidueEnd();
+    for (unsigned const row : layout.rowsNotOfLength(end)) {
+        unsigned const length = segmentOf(row).getTotalLength();
+        unsigned const residues = segmentOf(row).getResidueCount();
+        if (length < end)
+            layout[row].insertGap(residues, end - length);
+        else
+            layout[row].removeGap(residues, length - end);
+        if (length < width)
+            changed.push_back(row);
+    }
+    if (projectionsStale_) {
+        refreshAllProjections();
+        return;
+    }
+    for (unsigned const row : changed)
+        refreshProjection(row);
+}
+
 void Alignment::sync()
 {
     reconcileAll();

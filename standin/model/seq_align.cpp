@@ -62,6 +62,20 @@ SeqAlign::Segment& SeqAlign::operator[](unsigned row)
     return chunk.items[offset];
 }
 
+namespace {
+
+#if defined(__GNUC__)
+template <typename Element>
+void prefetchArray(Element const* elements, std::size_t count)
+{
+    char const* const bytes = reinterpret_cast<char const*>(elements);
+    for (std::size_t offset = 0; offset < count * sizeof(Element); offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+#endif
+
+} // namespace
+
 void SeqAlign::prefetchRowsAfter(unsigned row) const
 {
 #if defined(__GNUC__)
@@ -74,6 +88,8 @@ void SeqAlign::prefetchRowsAfter(unsigned row) const
         if (data) {
             __builtin_prefetch(data->startSummary.data());
             __builtin_prefetch(data->posSummary.data());
+            prefetchArray(data->starts.data(), data->starts.size());
+            prefetchArray(data->runs.data(), data->runs.size());
         }
     }
 #else
@@ -98,9 +114,12 @@ void SeqAlign::Chunk::measure() const
         return;
     longest = 0;
     shortest = npos;
+    residueEnd = 0;
     for (Segment const& segment : items) {
-        longest = std::max(longest, segment.getTotalLength());
-        shortest = std::min(shortest, segment.getTotalLength());
+        unsigned const total = segment.getTotalLength();
+        longest = std::max(longest, total);
+        shortest = std::min(shortest, total);
+        residueEnd = std::max(residueEnd, total - segment.getTrailingGaps());
     }
     lengthsKnown = true;
 }
@@ -132,16 +151,40 @@ unsigned SeqAlign::removeGap(unsigned index, unsigned count, unsigned row)
     return removed;
 }
 
+unsigned SeqAlign::getLastResidueEnd() const
+{
+    unsigned end = 0;
+    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
+        Chunk const& chunk = chunks_.chunk(index);
+        chunk.measure();
+        end = std::max(end, chunk.residueEnd);
+    }
+    return end;
+}
+
+std::vector<unsigned> SeqAlign::rowsNotOfLength(unsigned width) const
+{
+    std::vector<unsigned> rows;
+    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
+        Chunk const& chunk = chunks_.chunk(index);
+        chunk.measure();
+        if (chunk.shortest == width && chunk.longest == width)
+            continue;
+        for (std::size_t offset = 0; offset < chunk.items.size(); ++offset)
+            if (chunk.items[offset].getTotalLength() != width)
+                rows.push_back(chunks_.chunkStart(index) + static_cast<unsigned>(offset));
+    }
+    return rows;
+}
+
 void SeqAlign::removeTrailingGaps()
 {
+    unsigned const end = getLastResidueEnd();
     SeqAlign const& self = *this;
-    unsigned lastResidueEnd = 0;
-    for (unsigned row = 0; row < size(); ++row)
-        lastResidueEnd = std::max(lastResidueEnd, self[row].getTotalLength() - self[row].getTrailingGaps());
-    for (unsigned row = 0; row < size(); ++row) {
+    for (unsigned const row : rowsNotOfLength(end)) {
         Segment const& segment = self[row];
-        if (segment.getTotalLength() > lastResidueEnd)
-            removeGap(segment.getResidueCount(), segment.getTotalLength() - lastResidueEnd, row);
+        if (segment.getTotalLength() > end)
+            removeGap(segment.getResidueCount(), segment.getTotalLength() - end, row);
     }
 }
 

@@ -263,7 +263,7 @@ public:
     {
         unsigned const size = static_cast<unsigned>(reference_.rows.size());
         unsigned const row = pick(size + (size == 0 ? 0 : 1));   // now and then a missing row
-        switch (pick(15)) {
+        switch (pick(17)) {
         case 0:
         case 1: {
             unsigned const index = pick(30), count = pick(5);
@@ -354,6 +354,16 @@ public:
             alignment_->syncLengths();
             break;
         }
+        case 15:
+            log << "removeTrailingGaps";
+            evenReferenceLengths(false);
+            alignment_->layout.removeTrailingGaps();
+            break;
+        case 16:
+            log << "evenLengths";
+            evenReferenceLengths(true);
+            alignment_->evenLengths();
+            break;
         }
     }
 
@@ -375,6 +385,20 @@ private:
         for (unsigned i = 0; i < length; ++i)
             text += letters[pick(static_cast<unsigned>(letters.size()))];
         return text;
+    }
+
+    // Cuts every row back to the largest end of last residue; with padShorter, the shorter rows
+    // are padded to it too.
+    void evenReferenceLengths(bool padShorter)
+    {
+        std::size_t end = 0;
+        for (ReferenceRow const& existing : reference_.rows) {
+            std::size_t const last = existing.text.find_last_not_of('-');
+            end = std::max(end, last == std::string::npos ? 0 : last + 1);
+        }
+        for (ReferenceRow& existing : reference_.rows)
+            if (existing.text.size() > end || padShorter)
+                existing.text.resize(end, '-');
     }
 
     void insertSequence(unsigned row, bool pad)

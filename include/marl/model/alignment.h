@@ -129,6 +129,12 @@ public:
     // the last call, plus O(g + e_row log g) per row changed; O(R + E log g) when a selection
     // call deferred the projections
     void syncLengths();
+    // Extra: syncLengths, then layout.removeTrailingGaps(), in one pass with the same result:
+    // every row ends at the largest end of last residue. Only the rows of another length are
+    // padded or cut, where syncLengths would first pad every row whenever an edited row became
+    // the longest by a trailing gap: O(R/256) plus O(256) per chunk written since, plus
+    // O(g + e_row log g) per row changed, and the reconciliation as syncLengths.
+    void evenLengths();
 
     // Selection edits of an existing row; refresh true recomputes the projections now, false
     // defers that to the next call that refreshes. O(E + e_row log g)

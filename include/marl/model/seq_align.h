@@ -89,7 +89,9 @@ public:
     // (*this)[row].removeGap(index, count); 0 for a missing row. O(log g + g)
     unsigned removeGap(unsigned index, unsigned count, unsigned row);
     // Cuts every row longer than the largest end of last residue back to it, removing trailing
-    // gaps only. O(R) plus O(g) per row changed.
+    // gaps only. Each chunk also remembers its largest end of last residue until written:
+    // O(R/256) plus O(256) per chunk written since or holding a row of another length, plus
+    // O(g) per row changed.
     void removeTrailingGaps();
     // Same rows; shared chunks and segments compare by pointer first. O(R/256) when all is
     // shared, O(R·g) at worst.
@@ -103,8 +105,9 @@ private:
     friend class Alignment;
     struct Chunk {
         std::vector<Segment> items;
-        // The longest and shortest rows' total lengths, when known.
-        mutable unsigned longest = 0, shortest = 0;
+        // The longest and shortest rows' total lengths and the largest end of last residue
+        // (total length less trailing gaps), when known.
+        mutable unsigned longest = 0, shortest = 0, residueEnd = 0;
         mutable bool lengthsKnown = false;
         void measure() const;   // O(1) when known, O(256) else
     };
@@ -113,6 +116,11 @@ private:
     // Removes eraseCount rows at first and puts inserted there; chunks away from the edit stay
     // shared. O(256 + R/256 + eraseCount + inserted)
     void replaceRows(unsigned first, unsigned eraseCount, std::vector<Segment> const& inserted);
+    // The largest end of last residue over all rows; 0 without rows. O(R/256) plus O(256) per
+    // chunk written since its lengths were last known.
+    unsigned getLastResidueEnd() const;
+    // The rows whose total length is not width, ascending. As rowsShorterThan.
+    std::vector<unsigned> rowsNotOfLength(unsigned width) const;
     // True when row's segment is the same shared data in both layouts. O(1)
     bool sharesRow(SeqAlign const& other, unsigned row) const;
     // The rows, among those both layouts have, whose segments are not the same shared data.
