@@ -484,9 +484,9 @@ void copyAttributes(benchmark::State& state, Shape shape)
     setShape(state, shape);
 }
 
-// One residue typed at a gap column of a random row, nothing selected.
-// One residue typed at a gap cell of a random row; with shortRows, of a row that ends in gaps,
-// so that the row grows into its own trailing gaps and the other rows keep their length.
+// One residue typed at a gap cell of a random row, nothing selected; with shortRows, of a row
+// that ends in gaps, so that the row grows into its own trailing gaps and the other rows keep
+// their length.
 void typeResidue(benchmark::State& state, Shape shape, bool shortRows)
 {
     Alignment& alignment = *generated(shape).alignment;

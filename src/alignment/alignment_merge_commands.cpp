@@ -85,7 +85,7 @@ bool sameResiduesIgnoringCase(Sequence const& a, Sequence const& b)
     return true;
 }
 
-// The source's rows that take part (neither null nor excluded), found by a hash of definition
+// The source's rows that take part (those not excluded), found by a hash of definition
 // line and residues instead of a scan of every source row. Rows are keyed by definition line
 // and residue count; only where several source rows share a key are their residues hashed too,
 // so the usual lookup costs one comparison of the residues.

@@ -61,7 +61,6 @@ void Sequence::copyContentsTo(Sequence& target) const
     target.seqId = seqId;
     target.excluded = excluded;
     target.residues = residues;
-    detail::tickResidueCountClock();
     target.consensus_ = consensus_;
     target.locus_ = locus_;
     target.geneticCode_ = geneticCode_;

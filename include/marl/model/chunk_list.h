@@ -32,8 +32,8 @@ class ChunkList {
 public:
     typedef typename decltype(Chunk::items)::value_type Item;
     static const unsigned kChunkRows = 256;
-    static const unsigned kMaxChunkRows = 2 * kChunkRows;   // the most an in-place edit leaves
-                                                              // in a chunk other than the last
+    // The most rows an in-place edit leaves in a chunk other than the last.
+    static const unsigned kMaxChunkRows = 2 * kChunkRows;
 
     unsigned size() const { return size_; }
     std::size_t chunkCount() const { return chunks_.size(); }
@@ -87,8 +87,9 @@ public:
 
     // Removes eraseCount rows at first (first + eraseCount <= size()) and puts inserted there.
     // An edit within one chunk that no copy shares, leaving it between kChunkRows / 2 and
-    // kMaxChunkRows items (kChunkRows for the last chunk), happens in place; otherwise the chunks holding the removed rows, or the one where the rows
-    // go, are rebuilt with a neighbour when they got small. The other chunks stay shared.
+    // kMaxChunkRows items (kChunkRows for the last chunk), happens in place; otherwise the
+    // chunks holding the removed rows, or the one where the rows go, are rebuilt into pieces of
+    // at most kChunkRows, with a neighbour when they got small. The other chunks stay shared.
     // O(256 + R/256 + eraseCount + inserted)
     Changed replace(unsigned first, unsigned eraseCount, std::vector<Item> const& inserted)
     {
