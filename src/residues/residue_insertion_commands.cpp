@@ -150,15 +150,17 @@ CellReplacement replaceCells(Alignment& alignment, unsigned row, unsigned start,
 {
     Sequence const& sequence = *alignment.getSequence(row);
     long long const residuesBefore = sequence.size();
-    long long const totalBefore = alignment.getTotalLength(row);
-    if (length > 0) {
+    unsigned const totalBefore = alignment.getTotalLength(row);
+    unsigned const cutColumns =
+        start < totalBefore ? static_cast<unsigned>(std::min<std::uint64_t>(length, totalBefore - start)) : 0;
+    unsigned const totalAfterCut = totalBefore - cutColumns;
+    if (length > 0)
         alignment.removeSelection(start, length, row, true, boost::any());
-        deltas.push_back(alignment.cut(start, length, row));
-    }
-    unsigned const totalAfterCut = alignment.getTotalLength(row);
-    deltas.push_back(alignment.insert(start, text, row));
+    // One model edit for the cut and the insertion, so the residues after them move once.
+    deltas.push_back(alignment.replace(start, length, text, row));
     unsigned const totalAfter = alignment.getTotalLength(row);
-    return CellReplacement{std::min(start, totalAfterCut), totalAfter - totalAfterCut, totalAfter - totalBefore,
+    return CellReplacement{std::min(start, totalAfterCut), totalAfter - totalAfterCut,
+                           static_cast<long long>(totalAfter) - totalBefore,
                            static_cast<long long>(sequence.size()) - residuesBefore};
 }
 

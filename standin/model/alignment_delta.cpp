@@ -20,6 +20,7 @@ void Alignment::undo(Delta const& delta)
         break;
     case Delta::kCutColumns:
     case Delta::kInsertColumns:
+    case Delta::kReplaceColumns:
         undoColumnEdit(delta);
         break;
     case Delta::kCutRow:
@@ -57,15 +58,11 @@ void Alignment::undoColumnEdit(Delta const& delta)
     if (layout.size() != size())
         reconcileAll();
     unsigned const row = static_cast<unsigned>(found);
-    std::vector<Residue>& residues = rows_[row]->residues;
-    std::vector<Residue>::iterator const position = residues.begin() + delta.residueIndex_;
     SeqAlign::Segment& target = layout[row];
-    if (delta.kind_ == Delta::kCutColumns)
-        residues.insert(position, delta.removedResidues_.begin(), delta.removedResidues_.end());
-    else
-        residues.erase(position, position + delta.insertedResidues_);
+    spliceResidues(rows_[row]->residues, delta.residueIndex_, delta.insertedResidues_, delta.removedResidues_);
     target = delta.savedSegment_;
-    noteOwnResidueCountChange();
+    if (delta.insertedResidues_ != delta.removedResidues_.size())
+        noteOwnResidueCountChange();
     selection.replaceRow(row, delta.savedEntries_);
     refreshAfterEdit(row);
 }

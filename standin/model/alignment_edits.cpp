@@ -74,36 +74,11 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned leng
     if (row >= size())
         return noOpDelta();
     reconcileRow(row);
-    SeqAlign::Segment const& segment = segmentOf(row);
-    unsigned const total = segment.getTotalLength();
+    unsigned const total = segmentOf(row).getTotalLength();
     unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
     if (start >= end)
         return noOpDelta();
-    Sequence& sequence = *rows_[row];
-    unsigned const firstResidue = segment.calcIndexAlign(start);
-    unsigned const endResidue = segment.calcIndexAlign(end);
-
-    detail::SegmentBuilder builder;
-    builder.addColumns(segment.data(), 0, start);
-    builder.addColumns(segment.data(), end, total);
-    SeqAlign::Segment const edited(builder.build());
-
-    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutColumns));
-    delta->sequenceDescriptor_ = sequence.getDescriptor();
-    delta->row_ = row;
-    delta->savedSegment_ = segment;
-    delta->residueIndex_ = firstResidue;
-    delta->removedResidues_.assign(sequence.residues.begin() + firstResidue, sequence.residues.begin() + endResidue);
-    delta->postEditResidues_ = sequence.size() - (endResidue - firstResidue);
-    delta->savedEntries_ = selection.entriesOfRow(row);
-
-    SeqAlign::Segment& target = layout[row];
-    sequence.residues.erase(sequence.residues.begin() + firstResidue, sequence.residues.begin() + endResidue);
-    target = edited;
-    noteOwnResidueCountChange();
-    selection.adjustForDeletion(start, end - start, row);
-    refreshAfterEdit(row);
-    return delta;
+    return editColumns(Delta::kCutColumns, row, start, end, ParsedColumns());
 }
 
 boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::string const& text, unsigned row)
@@ -111,54 +86,103 @@ boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::stri
     if (row >= size())
         return noOpDelta();
     reconcileRow(row);
-    SeqAlign::Segment const& segment = segmentOf(row);
-    unsigned const total = segment.getTotalLength();
-    column = std::min(column, total);
+    column = std::min(column, segmentOf(row).getTotalLength());
+    ParsedColumns const parsed = parseColumns(text);
+    if (parsed.width == 0)
+        return noOpDelta();
+    return editColumns(Delta::kInsertColumns, row, column, column, parsed);
+}
 
-    detail::SegmentBuilder insertedColumns;
-    std::vector<Residue> insertedResidues;
+boost::shared_ptr<Alignment::Delta> Alignment::replace(unsigned start, unsigned length, std::string const& text,
+                                                       unsigned row)
+{
+    if (row >= size())
+        return noOpDelta();
+    reconcileRow(row);
+    unsigned const total = segmentOf(row).getTotalLength();
+    // As cut, then insert at the cut's start, which the cut leaves no further than the row's end.
+    start = std::min(start, total);
+    unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
+    ParsedColumns const parsed = parseColumns(text);
+    if (start == end && parsed.width == 0)
+        return noOpDelta();
+    return editColumns(Delta::kReplaceColumns, row, start, end, parsed);
+}
+
+Alignment::ParsedColumns Alignment::parseColumns(std::string const& text)
+{
+    ParsedColumns parsed;
+    detail::SegmentBuilder columns;
     for (char const byte : text) {
         if (isSkippedByte(byte))
             continue;
         if (isGapChar(byte)) {
-            insertedColumns.addGaps(1);
+            columns.addGaps(1);
         } else {
-            insertedColumns.addResidues(1);
-            insertedResidues.push_back(Residue(byte));
+            columns.addResidues(1);
+            parsed.residues.push_back(Residue(byte));
         }
     }
-    unsigned const width = insertedColumns.totalLength();
-    if (width == 0)
-        return noOpDelta();
-    if (std::uint64_t(total) + width > SeqAlign::kMaxTotalLength)
+    parsed.width = columns.totalLength();
+    parsed.columns = SeqAlign::Segment(columns.build());
+    return parsed;
+}
+
+boost::shared_ptr<Alignment::Delta> Alignment::editColumns(unsigned kind, unsigned row, unsigned start, unsigned end,
+                                                           ParsedColumns const& inserted)
+{
+    SeqAlign::Segment const& segment = segmentOf(row);
+    unsigned const total = segment.getTotalLength();
+    if (std::uint64_t(total) - (end - start) + inserted.width > SeqAlign::kMaxTotalLength)
         throw std::length_error("Alignment::insert: the row would exceed the maximum length");
     Sequence& sequence = *rows_[row];
-    unsigned const firstResidue = segment.calcIndexAlign(column);
+    unsigned const firstResidue = segment.calcIndexAlign(start);
+    unsigned const endResidue = segment.calcIndexAlign(end);
 
-    boost::shared_ptr<detail::SegData const> const inserted = insertedColumns.build();
     detail::SegmentBuilder builder;
-    builder.addColumns(segment.data(), 0, column);
-    builder.addColumns(*inserted, 0, width);
-    builder.addColumns(segment.data(), column, total);
+    builder.reserve(segment.data().runs.size() + inserted.columns.data().runs.size() + 1);
+    builder.addColumns(segment.data(), 0, start);
+    builder.addColumns(inserted.columns.data(), 0, inserted.width);
+    builder.addColumns(segment.data(), end, total);
     SeqAlign::Segment const edited(builder.build());
 
-    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kInsertColumns));
+    boost::shared_ptr<Delta> const delta(new Delta(descriptor_, static_cast<Delta::Kind>(kind)));
     delta->sequenceDescriptor_ = sequence.getDescriptor();
     delta->row_ = row;
     delta->savedSegment_ = segment;
     delta->residueIndex_ = firstResidue;
-    delta->insertedResidues_ = static_cast<unsigned>(insertedResidues.size());
-    delta->postEditResidues_ = sequence.size() + delta->insertedResidues_;
+    delta->removedResidues_.assign(sequence.residues.begin() + firstResidue, sequence.residues.begin() + endResidue);
+    delta->insertedResidues_ = static_cast<unsigned>(inserted.residues.size());
+    delta->postEditResidues_ = sequence.size() - (endResidue - firstResidue) + delta->insertedResidues_;
     delta->savedEntries_ = selection.entriesOfRow(row);
 
-    sequence.residues.reserve(delta->postEditResidues_);
     SeqAlign::Segment& target = layout[row];
-    sequence.residues.insert(sequence.residues.begin() + firstResidue, insertedResidues.begin(), insertedResidues.end());
+    spliceResidues(sequence.residues, firstResidue, endResidue - firstResidue, inserted.residues);
     target = edited;
-    noteOwnResidueCountChange();
-    selection.adjustForInsertion(column, width, row);
+    if (endResidue - firstResidue != delta->insertedResidues_)
+        noteOwnResidueCountChange();
+    if (end > start)
+        selection.adjustForDeletion(start, end - start, row);
+    if (inserted.width > 0)
+        selection.adjustForInsertion(start, inserted.width, row);
     refreshAfterEdit(row);
     return delta;
+}
+
+void Alignment::spliceResidues(std::vector<Residue>& residues, unsigned index, unsigned count,
+                               std::vector<Residue> const& replacement)
+{
+    // Grows to the exact size: doubling would take twice the memory of a long row for a few
+    // residues more.
+    if (replacement.size() > count)
+        residues.reserve(residues.size() + (replacement.size() - count));
+    std::vector<Residue>::iterator const position = residues.begin() + index;
+    std::size_t const overwritten = std::min<std::size_t>(count, replacement.size());
+    std::copy(replacement.begin(), replacement.begin() + overwritten, position);
+    if (count > replacement.size())
+        residues.erase(position + overwritten, position + count);
+    else if (replacement.size() > count)
+        residues.insert(position + count, replacement.begin() + overwritten, replacement.end());
 }
 
 void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence> > const& sequences,

@@ -43,6 +43,8 @@ struct SegData {
 // Builds segment data from pieces laid out left to right; adjacent pieces of one kind merge.
 class SegmentBuilder {
 public:
+    // Room for this many runs, so that adding them allocates once.
+    void reserve(std::size_t runs);
     void addResidues(unsigned count) { data_.residues += count; }
     void addGaps(unsigned count);
     // Appends the columns [from, to) of a row. O(g)

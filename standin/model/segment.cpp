@@ -285,6 +285,12 @@ void SegData::summarise(std::size_t first)
     }
 }
 
+void SegmentBuilder::reserve(std::size_t runs)
+{
+    data_.runs.reserve(runs);
+    data_.starts.reserve(runs);
+}
+
 void SegmentBuilder::addGaps(unsigned count)
 {
     if (count == 0)

@@ -263,7 +263,7 @@ public:
     {
         unsigned const size = static_cast<unsigned>(reference_.rows.size());
         unsigned const row = pick(size + (size == 0 ? 0 : 1));   // now and then a missing row
-        switch (pick(17)) {
+        switch (pick(18)) {
         case 0:
         case 1: {
             unsigned const index = pick(30), count = pick(5);
@@ -364,6 +364,13 @@ public:
             evenReferenceLengths(true);
             alignment_->evenLengths();
             break;
+        case 17: {
+            unsigned const start = pick(35), length = pick(8);
+            std::string const text = randomText("ACGT-- /", pick(5));
+            log << "replace " << start << ' ' << length << " '" << text << "' " << row;
+            remember(referenceReplace(start, length, text, row), alignment_->replace(start, length, text, row));
+            break;
+        }
         }
     }
 
@@ -491,6 +498,20 @@ private:
         target.text.insert(column, columns);
         token.postEditResidues = target.residues();
         reference_.adjustForInsertion(column, static_cast<unsigned>(columns.size()), row);
+        return token;
+    }
+
+    // A cut followed by an insertion at the cut's start, as one token.
+    ReferenceToken referenceReplace(unsigned start, unsigned length, std::string const& text, unsigned row)
+    {
+        if (row >= reference_.rows.size())
+            return ReferenceToken{ReferenceToken::kNoOp};
+        ReferenceToken token = columnToken(row);
+        bool const cut = referenceCut(start, length, row).kind != ReferenceToken::kNoOp;
+        bool const inserted = referenceInsert(start, text, row).kind != ReferenceToken::kNoOp;
+        if (!cut && !inserted)
+            return ReferenceToken{ReferenceToken::kNoOp};
+        token.postEditResidues = reference_.rows[row].residues();
         return token;
     }
 

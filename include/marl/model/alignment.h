@@ -98,6 +98,12 @@ public:
     // std::length_error when the row would exceed SeqAlign::kMaxTotalLength.
     // O(n + g + text + e_row)
     boost::shared_ptr<Delta> insert(unsigned column, std::string const& text, unsigned row);
+    // Extra: cut(start, length, row), then insert(start, text, row), as one token with the same
+    // row text, residues and entries. The residues after the range move once, and not at all
+    // when as many come in as go. A row that would grow too long throws std::length_error with
+    // nothing changed. A no-op token when neither removes nor adds a column.
+    // O(n + g + text + e_row)
+    boost::shared_ptr<Delta> replace(unsigned start, unsigned length, std::string const& text, unsigned row);
     // Inserts deep copies of the source's rows at min(row, size()); source may be *this.
     // O(256 + R/256 + E + B) plus the rows and residues copied
     boost::shared_ptr<Delta> insert(Alignment const& source, unsigned row);
@@ -211,6 +217,22 @@ private:
     // Moves a row-number insertionRow past rows inserted at or above it.
     void advanceInsertionRow(unsigned row, unsigned count);
     boost::shared_ptr<Delta> noOpDelta() const;
+    // Text to insert, read as the model's insert reads it: its columns and its residues.
+    struct ParsedColumns {
+        SeqAlign::Segment columns;
+        std::vector<Residue> residues;
+        unsigned width = 0;
+    };
+    static ParsedColumns parseColumns(std::string const& text);
+    // Replaces columns [start, end) of row (start <= end <= its length) by inserted, as a token
+    // of the kind given (a Delta::Kind; Delta is not complete here), and adjusts the row's
+    // entries as a cut of the range and an insertion at start would. O(n + g + text + e_row)
+    boost::shared_ptr<Delta> editColumns(unsigned kind, unsigned row, unsigned start, unsigned end,
+                                         ParsedColumns const& inserted);
+    // Replaces count residues at index by replacement, moving the residues after them at most
+    // once.
+    static void spliceResidues(std::vector<Residue>& residues, unsigned index, unsigned count,
+                               std::vector<Residue> const& replacement);
     // A saved segment fitted to its sequence, whose residues may have changed since the cut.
     static SeqAlign::Segment fittedSegment(SeqAlign::Segment const& saved, Sequence const& sequence);
     void undoColumnEdit(Delta const& delta);
@@ -236,7 +258,7 @@ private:
 // the token of a row cut owns the removed sequence so that undo can bring it back.
 class Alignment::Delta {
 public:
-    enum Kind { kNoOp, kCutColumns, kInsertColumns, kCutRow, kMoveRow, kInsertRows, kCutRows };
+    enum Kind { kNoOp, kCutColumns, kInsertColumns, kCutRow, kMoveRow, kInsertRows, kCutRows, kReplaceColumns };
     Delta(Delta const&) = delete;               // a copy could be applied a second time
     Delta& operator=(Delta const&) = delete;
 
@@ -254,8 +276,8 @@ private:
     unsigned sequenceDescriptor_ = 0;              // column edits and row moves
     SeqAlign::Segment savedSegment_;               // column edits and row cuts: the row before
     unsigned residueIndex_ = 0;                    // column edits: first residue removed or added
-    std::vector<Residue> removedResidues_;         // column cuts
-    unsigned insertedResidues_ = 0;                // column inserts
+    std::vector<Residue> removedResidues_;         // column cuts and replacements
+    unsigned insertedResidues_ = 0;                // column inserts and replacements
     unsigned postEditResidues_ = 0;                // column edits: the residue count after
     std::vector<Selection::Entry> savedEntries_;   // column edits and row cuts: the rows' entries
     boost::shared_ptr<Sequence> removedSequence_;  // row cuts
