@@ -197,7 +197,7 @@ TEST(AlignmentUndo, InsertTokenThrowsWhenACopyIsGone)
     EXPECT_EQ(state, alignmentState(*alignment));
 }
 
-TEST(AlignmentEdit, InsertBeyondTheMaximumLengthThrowsBeforeAnyChange)
+TEST(AlignmentEdit, InsertOrReplaceBeyondTheMaximumLengthThrowsBeforeAnyChange)
 {
     boost::shared_ptr<Alignment> const alignment = makeAlignment({"AC"});
     alignment->addSelection(0, 1, 0, true, kNoSource);
@@ -207,6 +207,17 @@ TEST(AlignmentEdit, InsertBeyondTheMaximumLengthThrowsBeforeAnyChange)
     EXPECT_EQ(Marl::SeqAlign::kMaxTotalLength, alignment->getTotalLength(0));
     EXPECT_EQ("(0,0,1)", selectionText(alignment->selection));
     EXPECT_EQ(Alignment::Delta::kNoOp, alignment->insert(0, " ", 0)->getKind());
+
+    // A replacement that would outgrow the row refuses before its cut, and one that takes as
+    // many columns as it gives fits.
+    EXPECT_THROW(alignment->replace(0, 1, "GGG", 0), std::length_error);
+    EXPECT_EQ("AC", alignment->getSequence(0)->getSequenceData());
+    EXPECT_EQ("(0,0,1)", selectionText(alignment->selection));
+    boost::shared_ptr<Alignment::Delta> const replaced = alignment->replace(0, 1, "G", 0);
+    EXPECT_EQ("GC", alignment->getSequence(0)->getSequenceData());
+    alignment->undo(*replaced);
+    EXPECT_EQ("AC", alignment->getSequence(0)->getSequenceData());
+    EXPECT_EQ(Marl::SeqAlign::kMaxTotalLength, alignment->getTotalLength(0));
 }
 
 } // namespace
