@@ -157,6 +157,13 @@ std::vector<unsigned> Alignment::reconcileAll()
     return changed;
 }
 
+std::vector<unsigned> Alignment::reconcileIfCountsMoved()
+{
+    if (layout.size() != size() || countsCheckedAt_ != detail::residueCountClock())
+        return reconcileAll();
+    return std::vector<unsigned>();
+}
+
 void Alignment::noteOwnResidueCountChange()
 {
     if (detail::tickResidueCountClock() == countsCheckedAt_)
@@ -187,6 +194,16 @@ void Alignment::refreshAllProjections()
     for (unsigned row = 0; row < size(); ++row)
         refreshProjection(row);
     projectionsStale_ = false;
+}
+
+void Alignment::refreshProjections(std::vector<unsigned> const& rows)
+{
+    if (projectionsStale_) {
+        refreshAllProjections();
+        return;
+    }
+    for (unsigned const row : rows)
+        refreshProjection(row);
 }
 
 void Alignment::refreshAfterEdit(unsigned row)
@@ -251,12 +268,7 @@ void Alignment::assign(SeqAlign const& source)
             if (source[row].getResidueCount() == rows_[row]->size())
                 layout[row] = source[row];
     }
-    if (projectionsStale_) {
-        refreshAllProjections();
-        return;
-    }
-    for (unsigned row : differing)
-        refreshProjection(row);
+    refreshProjections(differing);
 }
 
 bool Alignment::parseGaps(char const* text, unsigned length, unsigned row)
@@ -280,12 +292,8 @@ bool Alignment::parseGaps(char const* text, unsigned length, unsigned row)
 
 void Alignment::syncLengths()
 {
-    // Rows are reconciled only when a residue count may have changed behind this alignment's
-    // back since they last all matched; only the rows that change need their projections
-    // again: trailing gaps move no residue.
-    std::vector<unsigned> changed;
-    if (layout.size() != size() || countsCheckedAt_ != detail::residueCountClock())
-        changed = reconcileAll();
+    // Only the rows that change need their projections again: trailing gaps move no residue.
+    std::vector<unsigned> changed = reconcileIfCountsMoved();
     unsigned const width = layout.getMaxTotalLength();
     for (unsigned const row : layout.rowsShorterThan(width)) {
         unsigned const length = segmentOf(row).getTotalLength();
@@ -293,19 +301,12 @@ void Alignment::syncLengths()
         layout[row].insertGap(residues, width - length);
         changed.push_back(row);
     }
-    if (projectionsStale_) {
-        refreshAllProjections();
-        return;
-    }
-    for (unsigned const row : changed)
-        refreshProjection(row);
+    refreshProjections(changed);
 }
 
 void Alignment::evenLengths()
 {
-    std::vector<unsigned> changed;
-    if (layout.size() != size() || countsCheckedAt_ != detail::residueCountClock())
-        changed = reconcileAll();
+    std::vector<unsigned> changed = reconcileIfCountsMoved();
     // syncLengths would pad the rows shorter than the widest, refreshing their projections, and
     // removeTrailingGaps would then cut every row back to the largest end of last residue.
     unsigned const width = layout.getMaxTotalLength();
@@ -320,12 +321,7 @@ void Alignment::evenLengths()
         if (length < width)
             changed.push_back(row);
     }
-    if (projectionsStale_) {
-        refreshAllProjections();
-        return;
-    }
-    for (unsigned const row : changed)
-        refreshProjection(row);
+    refreshProjections(changed);
 }
 
 void Alignment::sync()

@@ -124,12 +124,7 @@ void Alignment::undoRowsCut(Delta const& delta)
     }
     selection.insertRows(positions, entries);
     fixedBlocks = delta.savedBlocks_;
-    if (projectionsStale_) {
-        refreshAllProjections();
-        return;
-    }
-    for (unsigned const row : positions)
-        refreshProjection(row);
+    refreshProjections(positions);
 }
 
 void Alignment::undoRowMove(Delta const& delta)

@@ -192,12 +192,17 @@ private:
     // Repairs the layout's row count, then every row; returns the rows whose segment changed.
     // O(R)
     std::vector<unsigned> reconcileAll();
+    // reconcileAll when a residue count may have changed behind this alignment's back since its
+    // rows last all matched; no row otherwise. O(1) then
+    std::vector<unsigned> reconcileIfCountsMoved();
     // Records that this alignment changed a member's residue count and kept the row's segment
     // in step, so the rows still match when they did before. O(1)
     void noteOwnResidueCountChange();
     // Recomputes the member's own selection of a row from the row's entries. O(e_row log g)
     void refreshProjection(unsigned row);
     void refreshAllProjections();
+    // Refreshes the projections of rows, or every projection when a selection call deferred them.
+    void refreshProjections(std::vector<unsigned> const& rows);
     // Refreshes the row's projection, or every projection when a selection call deferred it.
     void refreshAfterEdit(unsigned row);
     // Keeps a row-number insertionRow within size().
