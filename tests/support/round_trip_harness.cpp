@@ -10,6 +10,7 @@
 #include <exception>
 #include <sstream>
 #include <typeinfo>
+#include <utility>
 
 namespace marltest {
 
@@ -543,6 +544,15 @@ unsigned rowArgument(World& world, Choices& choices, char const* name, std::ostr
     return row;
 }
 
+// The cell a residue is typed or pasted at: a column up to a little past the widest row, then a
+// row as rowArgument draws it.
+std::pair<unsigned, unsigned> cellArgument(World& world, Choices& choices, std::ostream& arguments)
+{
+    unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
+    arguments << " column " << column;
+    return std::make_pair(column, rowArgument(world, choices, "row", arguments));
+}
+
 // An insertion position: negative (append) or a row.
 int positionArgument(World& world, Choices& choices, std::ostream& arguments)
 {
@@ -674,9 +684,8 @@ std::vector<CommandClass> makeCommandClasses()
         CommandClass{"AlignCopyChainBreaks", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
-                         unsigned const source = coordinate(choices, world.alignment->size());
-                         unsigned const target = coordinate(choices, world.alignment->size());
-                         arguments << " from row " << source << " to row " << target;
+                         unsigned const source = rowArgument(world, choices, "from", arguments);
+                         unsigned const target = rowArgument(world, choices, "to", arguments);
                          return new Cmd::AlignCopyChainBreaks(descriptor, source, target);
                      }},
         CommandClass{"AlignDeleteChainBreaks", kAllParts, false,
@@ -718,19 +727,17 @@ std::vector<CommandClass> makeCommandClasses()
                          // Letters, a gap, and bytes the model's insert skips.
                          static char const typed[] = {'A', 'c', 'N', 'X', '-', '/', ' ', '\x01'};
                          char const residue = pick(choices, typed);
-                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
-                         unsigned const row = coordinate(choices, world.alignment->size());
-                         arguments << " residue " << int(residue) << " column " << column << " row " << row;
-                         return new Cmd::AlignInsertResidue(descriptor, residue, column, row);
+                         arguments << " residue " << int(residue);
+                         std::pair<unsigned, unsigned> const cell = cellArgument(world, choices, arguments);
+                         return new Cmd::AlignInsertResidue(descriptor, residue, cell.first, cell.second);
                      }},
         CommandClass{"AlignPasteResidues", kAllParts, false,
                      [](World& world, Choices& choices, std::ostream& arguments) -> Command* {
                          unsigned const descriptor = alignmentTarget(world, choices, arguments);
                          std::string const text = residueText(choices, "ACGTNacg-.~//// \t", choices.below(8));
-                         unsigned const column = coordinate(choices, world.alignment->layout.getMaxTotalLength());
-                         unsigned const row = coordinate(choices, world.alignment->size());
-                         arguments << " text \"" << text << "\" column " << column << " row " << row;
-                         return new Cmd::AlignPasteResidues(descriptor, text, column, row);
+                         arguments << " text \"" << text << "\"";
+                         std::pair<unsigned, unsigned> const cell = cellArgument(world, choices, arguments);
+                         return new Cmd::AlignPasteResidues(descriptor, text, cell.first, cell.second);
                      },
                      true},
         CommandClass{"AlignDeleteSelected", kAllParts, false,
@@ -813,19 +820,11 @@ struct BlockCoverage {
     std::vector<std::string> residues;
 };
 
-std::string residueCodes(Marl::Sequence const& sequence)
-{
-    std::string codes;
-    for (Marl::Residue const& residue : sequence.residues)
-        codes += residue.getCode();
-    return codes;
-}
-
 BlockCoverage coverBlocks(Marl::Alignment const& alignment)
 {
     BlockCoverage coverage{alignment.fixedBlocks, alignment.layout, {}};
     for (unsigned row = 0; row < alignment.size(); ++row)
-        coverage.residues.push_back(residueCodes(*alignment.getSequence(row)));
+        coverage.residues.push_back(alignment.getSequence(row)->getSequenceData());
     return coverage;
 }
 
@@ -846,7 +845,7 @@ std::string blocksLeftBehind(BlockCoverage const& before, Marl::Alignment const&
         bool anyResidue = false, even = true;
         for (unsigned long long row = block.firstRow; even && row <= block.lastRow && row < before.residues.size(); ++row) {
             Marl::SeqAlign::Segment const& segment = before.layout[static_cast<unsigned>(row)];
-            if (residueCodes(*alignment.getSequence(static_cast<unsigned>(row))) != before.residues[row]) {
+            if (alignment.getSequence(static_cast<unsigned>(row))->getSequenceData() != before.residues[row]) {
                 even = false;
                 break;
             }
