@@ -306,6 +306,11 @@ void Alignment::syncLengths()
 
 void Alignment::evenLengths()
 {
+    refreshProjections(evenRowLengths());
+}
+
+std::vector<unsigned> Alignment::evenRowLengths()
+{
     std::vector<unsigned> changed = reconcileIfCountsMoved();
     // syncLengths would pad the rows shorter than the widest, refreshing their projections, and
     // removeTrailingGaps would then cut every row back to the largest end of last residue.
@@ -321,14 +326,13 @@ void Alignment::evenLengths()
         if (length < width)
             changed.push_back(row);
     }
-    refreshProjections(changed);
+    return changed;
 }
 
 void Alignment::sync()
 {
     reconcileAll();
-    syncLengths();
-    layout.removeTrailingGaps();
+    evenRowLengths();
     refreshAllProjections();
 }
 

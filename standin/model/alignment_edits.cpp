@@ -71,42 +71,18 @@ unsigned Alignment::removeGap(unsigned index, unsigned count, unsigned row)
 
 boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned length, unsigned row)
 {
-    if (row >= size())
-        return noOpDelta();
-    reconcileRow(row);
-    unsigned const total = segmentOf(row).getTotalLength();
-    unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
-    if (start >= end)
-        return noOpDelta();
-    return editColumns(Delta::kCutColumns, row, start, end, ParsedColumns());
+    return editColumns(Delta::kCutColumns, row, start, length, ParsedColumns());
 }
 
 boost::shared_ptr<Alignment::Delta> Alignment::insert(unsigned column, std::string const& text, unsigned row)
 {
-    if (row >= size())
-        return noOpDelta();
-    reconcileRow(row);
-    column = std::min(column, segmentOf(row).getTotalLength());
-    ParsedColumns const parsed = parseColumns(text);
-    if (parsed.width == 0)
-        return noOpDelta();
-    return editColumns(Delta::kInsertColumns, row, column, column, parsed);
+    return editColumns(Delta::kInsertColumns, row, column, 0, parseColumns(text));
 }
 
 boost::shared_ptr<Alignment::Delta> Alignment::replace(unsigned start, unsigned length, std::string const& text,
                                                        unsigned row)
 {
-    if (row >= size())
-        return noOpDelta();
-    reconcileRow(row);
-    unsigned const total = segmentOf(row).getTotalLength();
-    // As cut, then insert at the cut's start, which the cut leaves no further than the row's end.
-    start = std::min(start, total);
-    unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
-    ParsedColumns const parsed = parseColumns(text);
-    if (start == end && parsed.width == 0)
-        return noOpDelta();
-    return editColumns(Delta::kReplaceColumns, row, start, end, parsed);
+    return editColumns(Delta::kReplaceColumns, row, start, length, parseColumns(text));
 }
 
 Alignment::ParsedColumns Alignment::parseColumns(std::string const& text)
@@ -123,17 +99,25 @@ Alignment::ParsedColumns Alignment::parseColumns(std::string const& text)
             parsed.residues.push_back(Residue(byte));
         }
     }
-    parsed.width = columns.totalLength();
     parsed.columns = SeqAlign::Segment(columns.build());
     return parsed;
 }
 
-boost::shared_ptr<Alignment::Delta> Alignment::editColumns(unsigned kind, unsigned row, unsigned start, unsigned end,
-                                                           ParsedColumns const& inserted)
+boost::shared_ptr<Alignment::Delta> Alignment::editColumns(unsigned kind, unsigned row, unsigned start,
+                                                           unsigned length, ParsedColumns const& inserted)
 {
+    if (row >= size())
+        return noOpDelta();
+    reconcileRow(row);
     SeqAlign::Segment const& segment = segmentOf(row);
     unsigned const total = segment.getTotalLength();
-    if (std::uint64_t(total) - (end - start) + inserted.width > SeqAlign::kMaxTotalLength)
+    // A range clamped to the row; one starting past the end is empty and sits at the end, where
+    // an insertion goes.
+    start = std::min(start, total);
+    unsigned const end = static_cast<unsigned>(std::min<std::uint64_t>(std::uint64_t(start) + length, total));
+    if (start == end && inserted.width() == 0)
+        return noOpDelta();
+    if (std::uint64_t(total) - (end - start) + inserted.width() > SeqAlign::kMaxTotalLength)
         throw std::length_error("Alignment::insert: the row would exceed the maximum length");
     Sequence& sequence = *rows_[row];
     unsigned const firstResidue = segment.calcIndexAlign(start);
@@ -142,7 +126,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::editColumns(unsigned kind, unsign
     detail::SegmentBuilder builder;
     builder.reserve(segment.data().runs.size() + inserted.columns.data().runs.size() + 1);
     builder.addColumns(segment.data(), 0, start);
-    builder.addColumns(inserted.columns.data(), 0, inserted.width);
+    builder.addColumns(inserted.columns.data(), 0, inserted.width());
     builder.addColumns(segment.data(), end, total);
     SeqAlign::Segment const edited(builder.build());
 
@@ -163,8 +147,8 @@ boost::shared_ptr<Alignment::Delta> Alignment::editColumns(unsigned kind, unsign
         noteOwnResidueCountChange();
     if (end > start)
         selection.adjustForDeletion(start, end - start, row);
-    if (inserted.width > 0)
-        selection.adjustForInsertion(start, inserted.width, row);
+    if (inserted.width() > 0)
+        selection.adjustForInsertion(start, inserted.width(), row);
     refreshAfterEdit(row);
     return delta;
 }
@@ -191,9 +175,6 @@ void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence>
     if (layout.size() != size())
         reconcileAll();
     unsigned const count = static_cast<unsigned>(sequences.size());
-    for (std::size_t i = 0; i < sequences.size(); ++i)
-        if (segments[i].getResidueCount() != sequences[i]->size())
-            countsCheckedAt_ = kCountsUnchecked;
     replaceMembers(row, 0, sequences);
     layout.replaceRows(row, 0, segments);
     selection.insertRows(row, count);
@@ -384,9 +365,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::insert(Alignment const& source, u
         boost::shared_ptr<Sequence> const copy = source.rows_[sourceRow]->clone();
         SeqAlign::Segment const& segment = source.layout[sourceRow];
         copies.push_back(copy);
-        segments.push_back(segment.getResidueCount() == copy->size()
-                               ? segment
-                               : SeqAlign::Segment(detail::withResidueCount(segment.data(), copy->size())));
+        segments.push_back(fittedSegment(segment, *copy));
     }
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kInsertRows));
     for (boost::shared_ptr<Sequence> const& copy : copies)

@@ -126,8 +126,8 @@ public:
     // Lays a row text's gaps over a row whose residue count matches its non-gap bytes; false
     // with no change otherwise. O(length + e_row)
     bool parseGaps(char const* text, unsigned length, unsigned row);
-    // Reconciles every row with its sequence, then syncLengths, then removeTrailingGaps, then
-    // refreshes the projections. O(R + E) plus O(g) per row changed
+    // Reconciles every row with its sequence, then evenLengths, then refreshes every projection.
+    // O(R + E) plus O(g) per row changed
     void sync();
     // Pads every row with trailing gaps to the widest row. O(R) to reconcile the rows with their
     // sequences when a residue count changed elsewhere since they last matched (a count written
@@ -201,6 +201,9 @@ private:
     // Recomputes the member's own selection of a row from the row's entries. O(e_row log g)
     void refreshProjection(unsigned row);
     void refreshAllProjections();
+    // evenLengths without the projections: returns the rows whose projections it owes. O(R/256)
+    // plus O(256) per chunk written since, plus O(g) per row changed
+    std::vector<unsigned> evenRowLengths();
     // Refreshes the projections of rows, or every projection when a selection call deferred them.
     void refreshProjections(std::vector<unsigned> const& rows);
     // Refreshes the row's projection, or every projection when a selection call deferred it.
@@ -226,13 +229,14 @@ private:
     struct ParsedColumns {
         SeqAlign::Segment columns;
         std::vector<Residue> residues;
-        unsigned width = 0;
+        unsigned width() const { return columns.getTotalLength(); }
     };
     static ParsedColumns parseColumns(std::string const& text);
-    // Replaces columns [start, end) of row (start <= end <= its length) by inserted, as a token
-    // of the kind given (a Delta::Kind; Delta is not complete here), and adjusts the row's
-    // entries as a cut of the range and an insertion at start would. O(n + g + text + e_row)
-    boost::shared_ptr<Delta> editColumns(unsigned kind, unsigned row, unsigned start, unsigned end,
+    // Replaces columns [start, start + length) of row, clamped to the row, by inserted, as a
+    // token of the kind given (a Delta::Kind; Delta is not complete here), and adjusts the row's
+    // entries as a cut of the range and an insertion at its start would. A no-op token for a
+    // missing row or when nothing goes and nothing comes. O(n + g + text + e_row)
+    boost::shared_ptr<Delta> editColumns(unsigned kind, unsigned row, unsigned start, unsigned length,
                                          ParsedColumns const& inserted);
     // Replaces count residues at index by replacement, moving the residues after them at most
     // once.
@@ -253,9 +257,8 @@ private:
     detail::ChunkList<RowChunk> rows_;
     std::unordered_map<unsigned, RowChunk const*> chunkOfMember_;   // by sequence descriptor
     bool projectionsStale_ = false;   // a selection call deferred the refresh
-    // The residue count clock's reading when every row last matched its sequence, or
-    // kCountsUnchecked when a row came in that did not.
-    static constexpr std::uint64_t kCountsUnchecked = ~std::uint64_t(0);
+    // The residue count clock's reading when every row last matched its sequence. Rows come in
+    // with segments fitted to their sequences, so only a count change can make them differ.
     std::uint64_t countsCheckedAt_;
 };
 

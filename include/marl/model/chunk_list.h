@@ -38,19 +38,21 @@ public:
     unsigned size() const { return size_; }
     std::size_t chunkCount() const { return chunks_.size(); }
     Chunk const& chunk(std::size_t index) const { return *chunks_[index]; }
-    boost::shared_ptr<Chunk> const& chunkHandle(std::size_t index) const { return chunks_[index]; }
     unsigned chunkStart(std::size_t index) const { return starts_[index]; }
 
     // The chunk holding row (row < size()). O(1) while the chunks are of about one size,
     // O(log(R/256)) else.
     std::size_t chunkOf(unsigned row) const
     {
+        auto const holds = [this, row](std::size_t index) {
+            return starts_[index] <= row && (index + 1 == chunks_.size() || row < starts_[index + 1]);
+        };
         std::size_t const full = row / kChunkRows;   // right while the chunks are full
-        if (full < chunks_.size() && starts_[full] <= row && (full + 1 == chunks_.size() || row < starts_[full + 1]))
+        if (full < chunks_.size() && holds(full))
             return full;
         std::size_t const guess = static_cast<std::size_t>(std::uint64_t(row) * chunks_.size() / size_);
         for (std::size_t index = guess > 0 ? guess - 1 : 0; index <= guess + 1 && index < chunks_.size(); ++index)
-            if (starts_[index] <= row && (index + 1 == chunks_.size() || row < starts_[index + 1]))
+            if (holds(index))
                 return index;
         return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
     }
