@@ -157,6 +157,12 @@ std::vector<unsigned> Alignment::reconcileAll()
     return changed;
 }
 
+void Alignment::reconcileIfRowCountDiffers()
+{
+    if (layout.size() != size())
+        reconcileAll();
+}
+
 std::vector<unsigned> Alignment::reconcileIfCountsMoved()
 {
     if (layout.size() != size() || countsCheckedAt_ != detail::residueCountClock())
@@ -250,8 +256,7 @@ void Alignment::replaceMembers(unsigned first, unsigned count, std::vector<boost
 
 void Alignment::assign(SeqAlign const& source)
 {
-    if (layout.size() != size())
-        reconcileAll();
+    reconcileIfRowCountDiffers();
     // Rows whose segment is the source's very data are already what the source says, so only
     // the rows that differ are reconciled, taken over and refreshed: an undo of a one-row edit
     // costs O(R/256), not O(R).

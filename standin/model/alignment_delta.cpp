@@ -55,8 +55,7 @@ void Alignment::undoColumnEdit(Delta const& delta)
     int const found = inPlace ? static_cast<int>(delta.row_) : getIndexForDescriptor(delta.sequenceDescriptor_);
     if (found < 0 || rows_[found]->size() != delta.postEditResidues_)
         throw std::invalid_argument("Alignment::undo: the row no longer holds the edited residues");
-    if (layout.size() != size())
-        reconcileAll();
+    reconcileIfRowCountDiffers();
     unsigned const row = static_cast<unsigned>(found);
     SeqAlign::Segment& target = layout[row];
     spliceResidues(rows_[row]->residues, delta.residueIndex_, delta.insertedResidues_, delta.removedResidues_);
@@ -85,8 +84,7 @@ void Alignment::undoRowsCut(Delta const& delta)
     if (std::any_of(delta.removedSequences_.begin(), delta.removedSequences_.end(),
                     [this](boost::shared_ptr<Sequence> const& sequence) { return isMember(sequence.get()); }))
         throw std::invalid_argument("Alignment::undo: a removed sequence is a member again");
-    if (layout.size() != size())
-        reconcileAll();
+    reconcileIfRowCountDiffers();
 
     // Each row goes back where insertions in ascending order would put it.
     std::size_t const count = delta.removedRows_.size();

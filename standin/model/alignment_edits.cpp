@@ -172,8 +172,7 @@ void Alignment::spliceResidues(std::vector<Residue>& residues, unsigned index, u
 void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence> > const& sequences,
                            std::vector<SeqAlign::Segment> const& segments)
 {
-    if (layout.size() != size())
-        reconcileAll();
+    reconcileIfRowCountDiffers();
     unsigned const count = static_cast<unsigned>(sequences.size());
     replaceMembers(row, 0, sequences);
     layout.replaceRows(row, 0, segments);
@@ -190,8 +189,7 @@ void Alignment::insertRows(unsigned row, std::vector<boost::shared_ptr<Sequence>
 
 void Alignment::removeRows(unsigned first, unsigned count)
 {
-    if (layout.size() != size())
-        reconcileAll();
+    reconcileIfRowCountDiffers();
     unsigned const end = first + count;
     for (unsigned row = first; row < end; ++row) {
         rows_[row]->selection.clear();
@@ -214,8 +212,7 @@ void Alignment::removeRows(unsigned first, unsigned count)
 
 void Alignment::relocateRow(unsigned from, unsigned to)
 {
-    if (layout.size() != size())
-        reconcileAll();
+    reconcileIfRowCountDiffers();
     boost::shared_ptr<Sequence> const sequence = rows_[from];
     SeqAlign::Segment const segment = segmentOf(from);
     replaceMembers(from, 1, std::vector<boost::shared_ptr<Sequence> >());
@@ -287,8 +284,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::cut(std::vector<unsigned> const& 
     }
     if (removed.empty())
         return noOpDelta();
-    if (layout.size() != size())
-        reconcileAll();
+    reconcileIfRowCountDiffers();
 
     boost::shared_ptr<Delta> const delta(new Delta(descriptor_, Delta::kCutRows));
     for (unsigned const row : removed) {

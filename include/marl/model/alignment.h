@@ -192,6 +192,9 @@ private:
     // Repairs the layout's row count, then every row; returns the rows whose segment changed.
     // O(R)
     std::vector<unsigned> reconcileAll();
+    // reconcileAll when a direct write left the layout with another number of rows than the
+    // members. O(1) otherwise
+    void reconcileIfRowCountDiffers();
     // reconcileAll when a residue count may have changed behind this alignment's back since its
     // rows last all matched; no row otherwise. O(1) then
     std::vector<unsigned> reconcileIfCountsMoved();
