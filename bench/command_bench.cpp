@@ -99,6 +99,30 @@ std::vector<GapCell> gapCells(Alignment const& alignment, std::size_t count, boo
     return cells;
 }
 
+// 1,024 gap cells of random rows, handed out in turn and over again from the first, so that every
+// run visits the same cells in the same order.
+class CellCycle {
+public:
+    explicit CellCycle(Alignment const& alignment, bool shortRowsOnly = false)
+        : cells_(gapCells(alignment, 1024, shortRowsOnly))
+    {
+    }
+
+    GapCell const& operator()() { return cells_[next_++ & 1023]; }
+
+private:
+    std::vector<GapCell> cells_;
+    std::size_t next_ = 0;
+};
+
+// The same length columns from start selected in every row.
+void selectBand(Alignment& alignment, unsigned start, unsigned length)
+{
+    for (unsigned row = 0; row < alignment.size(); ++row)
+        alignment.addSelection(start, length, row, false, boost::any());
+    alignment.refreshSequenceSelections();
+}
+
 void setShape(benchmark::State& state, Shape const& shape)
 {
     state.counters["rows"] = shape.rows;
@@ -125,10 +149,9 @@ void gapGesture(benchmark::State& state, Shape shape, GapGesture gesture, bool a
 {
     Alignment& alignment = *generated(shape).alignment;
     unsigned const descriptor = alignment.getDescriptor();
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        GapCell const& cell = cells[next++ & 1023];
+        GapCell const& cell = nextCell();
         switch (gesture) {
         case GapGesture::kAdd: {
             Marl::Cmd::AlignAddGaps command(descriptor, GapChangeData(cell.row, cell.column, 3, false, alt, false));
@@ -156,16 +179,12 @@ template <class Run>
 void overSelection(benchmark::State& state, Shape shape, bool allRows, unsigned length, Run run)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    if (allRows) {
-        for (unsigned row = 0; row < alignment.size(); ++row)
-            alignment.addSelection(shape.columns / 2, length, row, false, boost::any());
-        alignment.refreshSequenceSelections();
-    }
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
+    if (allRows)
+        selectBand(alignment, shape.columns / 2, length);
     for (auto _ : state) {
         if (!allRows) {
-            GapCell const& cell = cells[next++ & 1023];
+            GapCell const& cell = nextCell();
             state.PauseTiming();
             alignment.clearSelection(true, boost::any());
             alignment.addSelection(cell.column, length, cell.row, true, boost::any());
@@ -214,10 +233,9 @@ std::vector<Marl::FixedBlock> blockAt(GapCell const& cell, Alignment const& alig
 void addFixedBlock(benchmark::State& state, Shape shape)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        Marl::Cmd::AlignAddFixedBlock command(alignment.getDescriptor(), blockAt(cells[next++ & 1023], alignment));
+        Marl::Cmd::AlignAddFixedBlock command(alignment.getDescriptor(), blockAt(nextCell(), alignment));
         executeAndUndo(command, "AlignAddFixedBlock");
     }
     setShape(state, shape);
@@ -226,10 +244,9 @@ void addFixedBlock(benchmark::State& state, Shape shape)
 void removeFixedBlock(benchmark::State& state, Shape shape)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        std::vector<Marl::FixedBlock> const blocks = blockAt(cells[next++ & 1023], alignment);
+        std::vector<Marl::FixedBlock> const blocks = blockAt(nextCell(), alignment);
         state.PauseTiming();
         alignment.setFixedBlocks(blocks);
         state.ResumeTiming();
@@ -244,10 +261,9 @@ void removeFixedBlock(benchmark::State& state, Shape shape)
 void changeName(benchmark::State& state, Shape shape)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        Marl::Cmd::ChangeName command(alignment.getSequence(cells[next++ & 1023].row)->getDescriptor(), "renamed");
+        Marl::Cmd::ChangeName command(alignment.getSequence(nextCell().row)->getDescriptor(), "renamed");
         executeAndUndo(command, "ChangeName");
     }
     setShape(state, shape);
@@ -256,10 +272,9 @@ void changeName(benchmark::State& state, Shape shape)
 void reverseComplement(benchmark::State& state, Shape shape)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        unsigned const sequence = alignment.getSequence(cells[next++ & 1023].row)->getDescriptor();
+        unsigned const sequence = alignment.getSequence(nextCell().row)->getDescriptor();
         Marl::Cmd::ReverseComplement command(sequence, 0, 1000);
         executeAndUndo(command, "ReverseComplement");
     }
@@ -271,9 +286,7 @@ void alignReverseComplementBand(benchmark::State& state, Shape shape)
 {
     Alignment& alignment = *generated(shape).alignment;
     unsigned const start = shape.columns / 2;
-    for (unsigned row = 0; row < alignment.size(); ++row)
-        alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
-    alignment.refreshSequenceSelections();
+    selectBand(alignment, start, kSelectedColumns);
     for (auto _ : state) {
         Marl::Cmd::AlignReverseComplement command(alignment.getDescriptor());
         executeAndUndo(command, "AlignReverseComplement");
@@ -473,9 +486,7 @@ void copyAttributes(benchmark::State& state, Shape shape)
         for (unsigned position = row % 7; position < sequence.size(); position += 7)
             sequence.getResidue(position)->setAttributes(Marl::ResidueAttributes{row % 5 + 1, 0, 0});
     }
-    for (unsigned row = 0; row < alignment.size(); ++row)
-        alignment.addSelection(0, shape.columns, row, false, boost::any());
-    alignment.refreshSequenceSelections();
+    selectBand(alignment, 0, shape.columns);
     for (auto _ : state) {
         Marl::Cmd::AlignCopyAttributes command(alignment.getDescriptor(), source);
         executeAndUndo(command, "AlignCopyAttributes");
@@ -490,10 +501,9 @@ void copyAttributes(benchmark::State& state, Shape shape)
 void typeResidue(benchmark::State& state, Shape shape, bool shortRows)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024, shortRows);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment, shortRows);
     for (auto _ : state) {
-        GapCell const& cell = cells[next++ & 1023];
+        GapCell const& cell = nextCell();
         Marl::Cmd::AlignInsertResidue command(alignment.getDescriptor(), 'A', cell.column, cell.row);
         executeAndUndo(command, "AlignInsertResidue");
     }
@@ -534,21 +544,19 @@ void selectionDeletion(benchmark::State& state, Shape shape, DeletionCommand whi
     unsigned const descriptor = alignment.getDescriptor();
     unsigned const start = shape.columns / 2;
     alignment.clearSelection(true, boost::any());
-    if (selection != DeletedSelection::kOneRange) {
-        for (unsigned row = 0; row < alignment.size(); ++row)
-            if (selection == DeletedSelection::kBand)
-                alignment.addSelection(start, kSelectedColumns, row, false, boost::any());
-            else if (row % 10 == 0)
-                alignment.addSelection(0, alignment.getTotalLength(row), row, false, boost::any());
+    if (selection == DeletedSelection::kBand)
+        selectBand(alignment, start, kSelectedColumns);
+    else if (selection == DeletedSelection::kTenthOfRowsWhole) {
+        for (unsigned row = 0; row < alignment.size(); row += 10)
+            alignment.addSelection(0, alignment.getTotalLength(row), row, false, boost::any());
         alignment.refreshSequenceSelections();
     }
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
         if (selection == DeletedSelection::kOneRange) {
             state.PauseTiming();
             alignment.clearSelection(true, boost::any());
-            alignment.addSelection(start, kSelectedColumns, cells[next++ & 1023].row, true, boost::any());
+            alignment.addSelection(start, kSelectedColumns, nextCell().row, true, boost::any());
             state.ResumeTiming();
         }
         if (which == DeletionCommand::kDeleteSelected) {
@@ -574,15 +582,14 @@ void addSequence(benchmark::State& state, Shape shape, bool list)
     std::vector<boost::shared_ptr<Marl::Sequence> > newcomers;
     for (unsigned i = 0; i < (list ? 10u : 1u); ++i)
         newcomers.push_back(Marl::NASequence::create(marlbench::residuesOf(marlbench::rowText(random, shape.columns))));
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
         if (list) {
             Marl::Cmd::AlignAddSequences command(alignment.getDescriptor(), newcomers);
             executeAndUndo(command, "AlignAddSequences");
         } else {
             Marl::Cmd::AlignAddSequence command(alignment.getDescriptor(), newcomers.front(),
-                                                static_cast<int>(cells[next++ & 1023].row));
+                                                static_cast<int>(nextCell().row));
             executeAndUndo(command, "AlignAddSequence");
         }
     }
@@ -594,10 +601,9 @@ void addSequence(benchmark::State& state, Shape shape, bool list)
 void removeSequence(benchmark::State& state, Shape shape)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        Marl::Cmd::AlignRemoveSequence command(alignment.getDescriptor(), cells[next++ & 1023].row);
+        Marl::Cmd::AlignRemoveSequence command(alignment.getDescriptor(), nextCell().row);
         executeAndUndo(command, "AlignRemoveSequence");
     }
     setShape(state, shape);
@@ -607,10 +613,9 @@ void removeSequence(benchmark::State& state, Shape shape)
 void moveSequence(benchmark::State& state, Shape shape)
 {
     Alignment& alignment = *generated(shape).alignment;
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        unsigned const from = cells[next++ & 1023].row, to = cells[next++ & 1023].row;
+        unsigned const from = nextCell().row, to = nextCell().row;
         Marl::Cmd::AlignMoveSequence command(alignment.getDescriptor(), from, to);
         executeAndUndo(command, "AlignMoveSequence");
     }
@@ -627,10 +632,9 @@ void addAlignment(benchmark::State& state, Shape shape)
         text = marlbench::rowText(random, shape.columns);
     boost::shared_ptr<Alignment> const source = marlbench::makeAlignment(texts);
     source->syncLengths();
-    std::vector<GapCell> const cells = gapCells(alignment, 1024);
-    std::size_t next = 0;
+    CellCycle nextCell(alignment);
     for (auto _ : state) {
-        int const row = static_cast<int>(cells[next++ & 1023].row);
+        int const row = static_cast<int>(nextCell().row);
         Marl::Cmd::AlignAddAlignment command(alignment.getDescriptor(), source, row, false);
         executeAndUndo(command, "AlignAddAlignment");
     }
@@ -739,8 +743,6 @@ void registerSelectionDeletion(Shape const& shape)
         add(std::string("remove_selected_residues/") + mode.name, shape, selectionDeletion,
             DeletionCommand::kRemoveSelectedResidues, mode.selection);
     }
-    if (shape.rows == 100000)
-        add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -754,6 +756,8 @@ int main(int argc, char** argv)
         add("change_name/sequence", shape, changeName);
         add("reverse_complement/sequence", shape, reverseComplement);
         add("copy_layout/yardstick", shape, copyLayout);
+        if (shape.rows != 1000)
+            add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
         if (shape.rows == 10000) {
             add("change_molecule/all_rows", shape, changeMolecule)->Unit(benchmark::kMillisecond);
             add("copy_attributes/all_rows", shape, copyAttributes)->Unit(benchmark::kMillisecond);
@@ -773,10 +777,8 @@ int main(int argc, char** argv)
         add("remove_sequence/row", shape, removeSequence);
         add("move_sequence/row", shape, moveSequence);
         add("add_alignment/hundred_rows", shape, addAlignment);
-        if (shape.rows == 10000) {
+        if (shape.rows == 10000)
             add("apply_alignment/all_rows", shape, applyAlignment)->Unit(benchmark::kMillisecond);
-            add("render_all_rows/yardstick", shape, renderAllRows)->Unit(benchmark::kMillisecond);
-        }
     }
     for (Shape const shape : {Shape{1000, 2000}, Shape{10000, 2000}, Shape{100000, 2000}})
         registerResidueInsertion(shape);

@@ -201,9 +201,11 @@ void retainedByCopies(benchmark::State& state, unsigned rows, unsigned columns)
     state.counters["retained_of_alignment_pct"] = 100.0 * double(retained) / double(shape.footprintBytes);
 }
 
+enum class RowEdit { kCut, kInsert, kMove };
+
 // One row edit and its undo on random rows. The rows come back after each iteration but their
 // chunks may not, so the edits work on an alignment of their own.
-void rowEdit(benchmark::State& state, unsigned rows, unsigned columns, char const* edit)
+void rowEdit(benchmark::State& state, unsigned rows, unsigned columns, RowEdit edit)
 {
     Generated shape;
     long long gapRuns = 0;
@@ -214,22 +216,35 @@ void rowEdit(benchmark::State& state, unsigned rows, unsigned columns, char cons
     Alignment& alignment = *shape.alignment;
     std::vector<std::pair<unsigned, unsigned> > const cells = randomCells(shape, 4096);
     boost::shared_ptr<Marl::Sequence> const added = Marl::NASequence::create(std::string(columns / 2, 'A'));
-    std::string const kind(edit);
     std::size_t next = 0;
     for (auto _ : state) {
         unsigned const row = cells[next & 4095].first, other = cells[(next + 1) & 4095].first;
         ++next;
-        if (kind == "cut") {
+        switch (edit) {
+        case RowEdit::kCut:
             alignment.undo(*alignment.cut(row));
-        } else if (kind == "move") {
+            break;
+        case RowEdit::kMove:
             alignment.undo(*alignment.move(row, other));
-        } else {
+            break;
+        case RowEdit::kInsert:
             alignment.insertSequence(added, row, true);
             alignment.erase(row, 1);
+            break;
         }
     }
     setShape(state, shape);
-    state.SetLabel(kind == "insert" ? "insertSequence + erase" : kind + " + undo");
+    switch (edit) {
+    case RowEdit::kCut:
+        state.SetLabel("cut + undo");
+        break;
+    case RowEdit::kMove:
+        state.SetLabel("move + undo");
+        break;
+    case RowEdit::kInsert:
+        state.SetLabel("insertSequence + erase");
+        break;
+    }
 }
 
 // Appends rows sequences one by one to an empty alignment.
@@ -254,6 +269,10 @@ int main(int argc, char** argv)
     struct Shape {
         unsigned rows, columns;
     } const shapes[] = {{1000, 2000}, {10000, 2000}, {100000, 2000}, {10000, 10000}};
+    struct RowEditName {
+        char const* name;
+        RowEdit edit;
+    } const rowEditNames[] = {{"cut", RowEdit::kCut}, {"insert", RowEdit::kInsert}, {"move", RowEdit::kMove}};
     for (Shape const& shape : shapes) {
         std::string suffix("/");
         suffix.append(std::to_string(shape.rows)).append("x").append(std::to_string(shape.columns));
@@ -266,8 +285,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2);
         if (columns == 2000)
-            for (char const* edit : {"cut", "insert", "move"})
-                benchmark::RegisterBenchmark((std::string("row_edit/") + edit + suffix).c_str(), rowEdit, rows, columns, edit);
+            for (RowEditName const& edit : rowEditNames)
+                benchmark::RegisterBenchmark((std::string("row_edit/") + edit.name + suffix).c_str(), rowEdit, rows,
+                                             columns, edit.edit);
         benchmark::RegisterBenchmark(("footprint" + suffix).c_str(), footprint, rows, columns)->Iterations(1);
         benchmark::RegisterBenchmark(("retained_by_1000_copies" + suffix).c_str(), retainedByCopies, rows, columns)
             ->Unit(benchmark::kMillisecond)

@@ -161,8 +161,7 @@ EditAction parseSelect(ScriptArguments& arguments)
 
 EditAction parseMolecule(ScriptArguments& arguments)
 {
-    Marl::MoleculeType const molecule =
-        arguments.choice("MOLECULE", {"dna", "rna"}) == "rna" ? Marl::kMoleculeRNA : Marl::kMoleculeDNA;
+    Marl::MoleculeType const molecule = valueOf(kMoleculeWords, arguments.choice("MOLECULE", {"dna", "rna"}));
     std::vector<unsigned> const rows = arguments.rows();
     arguments.finish();
     return [molecule, rows](EditSession& session) {
@@ -348,6 +347,12 @@ std::vector<FeaturePtr> featuresAt(EditSession& session, unsigned row, std::vect
     return itemsAt(session, sequenceOf(session, row).features(), indexes, "feature", row);
 }
 
+std::vector<boost::shared_ptr<Marl::Reference> > referencesAt(EditSession& session, unsigned row,
+                                                              std::vector<unsigned> const& indexes)
+{
+    return itemsAt(session, sequenceOf(session, row).pubs(), indexes, "reference", row);
+}
+
 // True when the location lies within the row's residues; else the session reports it.
 bool fitsRow(EditSession& session, unsigned row, Marl::Location const& location)
 {
@@ -448,7 +453,7 @@ EditAction parseRemoveReference(ScriptArguments& arguments)
     unsigned const index = arguments.number("REFERENCE");
     arguments.finish();
     return [row, index](EditSession& session) {
-        auto const reference = itemsAt(session, sequenceOf(session, row).pubs(), {index}, "reference", row);
+        auto const reference = referencesAt(session, row, {index});
         if (!reference.empty())
             session.run(std::make_unique<Marl::Cmd::RemoveReference>(session.sequenceDescriptor(row), reference[0]));
     };
@@ -464,7 +469,7 @@ EditAction parseChangeReference(ScriptArguments& arguments)
     std::string const text = field == "pubmed" ? std::string() : arguments.text("TEXT");
     arguments.finish();
     return [row, index, field, pubmedId, text](EditSession& session) {
-        auto const reference = itemsAt(session, sequenceOf(session, row).pubs(), {index}, "reference", row);
+        auto const reference = referencesAt(session, row, {index});
         if (reference.empty())
             return;
         boost::shared_ptr<Marl::Reference> const replacement = boost::make_shared<Marl::Reference>(*reference[0]);

@@ -247,8 +247,9 @@ void AlignmentView::mouseReleaseEvent(QMouseEvent*)
 bool AlignmentView::stepGapDrag(bool toRight, bool altKeyDown)
 {
     GapDrag& drag = *gapDrag_;
-    std::string const text = marledit::rowText(*alignment_, drag.row);
-    auto const isGap = [&text](unsigned column) { return column < text.size() && Marl::isGapChar(text[column]); };
+    // Read through a const layout: the non-const access would detach it from the undo snapshots.
+    Marl::SeqAlign const& layout = static_cast<Marl::SeqAlign const&>(alignment_->layout);
+    auto const isGap = [&layout, &drag](unsigned column) { return layout[drag.row].isGapAlign(column); };
     unsigned const descriptor = alignment_->getDescriptor();
     auto push = [&](GapGestureCommand::Kind kind, Marl::GapChangeData const& gesture) {
         return Marl::Qt::push(undoStack_, std::make_unique<GapGestureCommand>(descriptor, kind, gesture, drag.id));
@@ -262,7 +263,7 @@ bool AlignmentView::stepGapDrag(bool toRight, bool altKeyDown)
         unsigned end = drag.gapColumn;
         while (isGap(end + 1))
             ++end;
-        if (toRight ? end + 1 >= text.size() : start == 0)
+        if (toRight ? end + 1 >= layout[drag.row].getTotalLength() : start == 0)
             return false;
         if (!push(GapGestureCommand::kMoveGaps,
                   Marl::GapChangeData(drag.row, drag.gapColumn, 1, drag.rightButton, altKeyDown, !toRight)))
@@ -271,7 +272,7 @@ bool AlignmentView::stepGapDrag(bool toRight, bool altKeyDown)
         return true;
     }
 
-    unsigned const column = alignment_->layout[drag.row].calcIndexSeq(drag.residueIndex);
+    unsigned const column = layout[drag.row].calcIndexSeq(drag.residueIndex);
     // The left button moves the residue and what follows it; the right button what precedes it.
     bool const opening = drag.rightButton ? !toRight : toRight;
     if (opening)
