@@ -67,7 +67,7 @@ void removeCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& r
     std::vector<GapRun> const common = commonGapRuns(alignment, rows);
     for (unsigned row : rows) {
         for (std::size_t i = common.size(); i-- > 0;) {
-            unsigned const index = static_cast<SeqAlign const&>(alignment.layout)[row].calcIndexAlign(common[i].column);
+            unsigned const index = segmentOf(alignment, row).calcIndexAlign(common[i].column);
             alignment.layout.removeGap(index, common[i].length, row);
         }
     }

@@ -9,6 +9,7 @@
 #include "command/alignment_command_steps.h"
 #include "command/column_range.h"
 #include "command/selection_restore.h"
+#include "gaps/gap_runs.h"
 
 #include <boost/any.hpp>
 #include <boost/make_shared.hpp>
@@ -22,6 +23,7 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnAlignment;
+using detail::insertGapsAt;
 using detail::rangeEnd;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
@@ -90,13 +92,6 @@ ColumnRange selectedRun(Alignment const& alignment, unsigned row, unsigned colum
             begin = entry.start;
     }
     return ColumnRange{begin, static_cast<unsigned>(end - begin)};
-}
-
-// Inserts count gaps into row just before column, so that the columns from there on move right.
-void insertGapsAt(Alignment& alignment, unsigned row, unsigned column, unsigned count)
-{
-    SeqAlign const& layout = alignment.layout;
-    alignment.insertGap(layout[row].calcIndexAlign(column), count, row);
 }
 
 // Keeps the fixed blocks of row on their columns after replaced columns at column were replaced
