@@ -6,6 +6,7 @@
 
 #include "alignment/molecule_compatibility.h"
 #include "command/alignment_command_steps.h"
+#include "command/editable_rows.h"
 #include "command/selection_restore.h"
 #include "sequence/sequence_command_steps.h"
 
@@ -16,15 +17,10 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnAlignment;
+using detail::isEditableSequence;
 using detail::undoOnAlignment;
 
 namespace {
-
-// A sequence that takes part in an attribute copy: present and not excluded.
-bool takesPart(boost::shared_ptr<Sequence> const& sequence)
-{
-    return sequence != nullptr && !sequence->excluded;
-}
 
 // FNV-1a of the residue codes with ASCII letters folded to lower case, as CompareNoCase folds
 // them, so that residues equal ignoring case hash alike.
@@ -48,7 +44,7 @@ public:
     {
         for (unsigned row = 0; row < source.size(); ++row) {
             boost::shared_ptr<Sequence> const sequence = source.getSequence(row);
-            if (takesPart(sequence))
+            if (isEditableSequence(sequence))
                 rowsByHash_[foldedHash(sequence->getSequenceData())].push_back(row);
         }
     }
@@ -160,7 +156,7 @@ AlignCopyAttributes::AlignCopyAttributes(unsigned target, boost::shared_ptr<Alig
     savedSelection = alignment->selection;
     for (unsigned row = 0; row < alignment->size(); ++row) {
         boost::shared_ptr<Sequence> const sequence = alignment->getSequence(row);
-        if (takesPart(sequence) && !sequence->selection.empty() && sequence->selection[0].length == sequence->size())
+        if (isEditableSequence(sequence) && !sequence->selection.empty() && sequence->selection[0].length == sequence->size())
             selectedRows.push_back(row);
     }
 }
@@ -181,7 +177,7 @@ bool AlignCopyAttributes::execute()
         savedResidueRows.clear();
         for (unsigned const row : selectedRows) {
             boost::shared_ptr<Sequence> const target = alignment->getSequence(row);
-            if (!takesPart(target))
+            if (!isEditableSequence(target))
                 continue;
             boost::shared_ptr<Sequence> const match = index.lastMatch(target->getSequenceData());
             if (match == nullptr)
@@ -199,7 +195,7 @@ bool AlignCopyAttributes::undo()
     return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
         for (auto saved = savedResidueRows.rbegin(); saved != savedResidueRows.rend(); ++saved) {
             boost::shared_ptr<Sequence> const sequence = alignment.getSequence(saved->row);
-            if (!takesPart(sequence) || saved->residues.size() != sequence->size())
+            if (!isEditableSequence(sequence) || saved->residues.size() != sequence->size())
                 continue;
             for (unsigned position = 0; position < sequence->size(); ++position)
                 sequence->setResidue(position, saved->residues[position]);

@@ -4,6 +4,7 @@
 #include <marl/model/alignment.h>
 
 #include "command/column_range.h"
+#include "command/editable_rows.h"
 #include "gaps/gap_runs.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 namespace Marl {
 
+using Cmd::detail::isEditableRow;
 using Cmd::detail::segmentOf;
 
 namespace {
@@ -145,8 +147,7 @@ GapProcessor::~GapProcessor() {}
 
 bool GapProcessor::isEditable(unsigned row) const
 {
-    boost::shared_ptr<Sequence> const sequence = alignment->getSequence(row);
-    return sequence != nullptr && !sequence->excluded;
+    return isEditableRow(*alignment, row);
 }
 
 void GapProcessor::Insert(unsigned row, unsigned column, unsigned count, bool)

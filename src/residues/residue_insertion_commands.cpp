@@ -8,6 +8,7 @@
 
 #include "command/alignment_command_steps.h"
 #include "command/column_range.h"
+#include "command/editable_rows.h"
 #include "command/selection_restore.h"
 #include "gaps/gap_runs.h"
 
@@ -24,6 +25,7 @@ namespace Cmd {
 
 using detail::executeOnAlignment;
 using detail::insertGapsAt;
+using detail::isEditableRow;
 using detail::rangeEnd;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
@@ -34,13 +36,6 @@ typedef boost::shared_ptr<Feature> FeaturePtr;
 typedef boost::shared_ptr<Alignment::Delta> DeltaPtr;
 
 char const kChainBreakKey[] = "chain_break";
-
-// A row residue editing may change: it exists, and its sequence is there and not excluded.
-bool isEditableRow(Alignment const& alignment, unsigned row)
-{
-    boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
-    return sequence != nullptr && !sequence->excluded;
-}
 
 // A typed or pasted position: an editable row and a column no further than its end.
 bool isEditableCell(Alignment const& alignment, unsigned row, unsigned column)
