@@ -2,9 +2,9 @@
 #include <marl/alignment/alignment_attribute_commands.h>
 
 #include <marl/model/sequence.h>
-#include <marl/util/compare_no_case.h>
 
 #include "alignment/molecule_compatibility.h"
+#include "alignment/residue_match.h"
 #include "command/alignment_command_steps.h"
 #include "command/editable_rows.h"
 #include "command/selection_restore.h"
@@ -18,22 +18,11 @@ namespace Cmd {
 
 using detail::executeOnAlignment;
 using detail::isEditableSequence;
+using detail::residueHash;
+using detail::sameResiduesIgnoringCase;
 using detail::undoOnAlignment;
 
 namespace {
-
-// FNV-1a of the residue codes with ASCII letters folded to lower case, as CompareNoCase folds
-// them, so that residues equal ignoring case hash alike.
-std::uint64_t foldedHash(std::string const& codes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char const code : codes) {
-        unsigned char const byte = static_cast<unsigned char>(code);
-        hash ^= byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // The source rows that take part, grouped by the hash of their residues, each group in
 // ascending row order, so that a target finds its last matching source row without comparing
@@ -45,20 +34,19 @@ public:
         for (unsigned row = 0; row < source.size(); ++row) {
             boost::shared_ptr<Sequence> const sequence = source.getSequence(row);
             if (isEditableSequence(sequence))
-                rowsByHash_[foldedHash(sequence->getSequenceData())].push_back(row);
+                rowsByHash_[residueHash(*sequence)].push_back(row);
         }
     }
 
-    // The last source row whose residues equal codes ignoring case, or null.
-    boost::shared_ptr<Sequence> lastMatch(std::string const& codes) const
+    // The last source row whose residues equal target's ignoring case, or null.
+    boost::shared_ptr<Sequence> lastMatch(Sequence const& target) const
     {
-        auto const group = rowsByHash_.find(foldedHash(codes));
+        auto const group = rowsByHash_.find(residueHash(target));
         if (group == rowsByHash_.end())
             return boost::shared_ptr<Sequence>();
         for (auto row = group->second.rbegin(); row != group->second.rend(); ++row) {
             boost::shared_ptr<Sequence> const sequence = source_.getSequence(*row);
-            if (sequence->size() == codes.size() &&
-                Brisk::CompareNoCase(codes, sequence->getSequenceData(), std::string::npos) == 0)
+            if (sameResiduesIgnoringCase(target, *sequence))
                 return sequence;
         }
         return boost::shared_ptr<Sequence>();
@@ -179,7 +167,7 @@ bool AlignCopyAttributes::execute()
             boost::shared_ptr<Sequence> const target = alignment->getSequence(row);
             if (!isEditableSequence(target))
                 continue;
-            boost::shared_ptr<Sequence> const match = index.lastMatch(target->getSequenceData());
+            boost::shared_ptr<Sequence> const match = index.lastMatch(*target);
             if (match == nullptr)
                 continue;
             savedResidueRows.push_back(SavedResidueRow{row, target->residues});
@@ -197,8 +185,7 @@ bool AlignCopyAttributes::undo()
             boost::shared_ptr<Sequence> const sequence = alignment.getSequence(saved->row);
             if (!isEditableSequence(sequence) || saved->residues.size() != sequence->size())
                 continue;
-            for (unsigned position = 0; position < sequence->size(); ++position)
-                sequence->setResidue(position, saved->residues[position]);
+            sequence->residues = saved->residues;
         }
         detail::restoreSelection(alignment, savedSelection);
         alignment.alignmentChanged.notify(alignment);
