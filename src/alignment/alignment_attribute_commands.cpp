@@ -2,10 +2,11 @@
 #include <marl/alignment/alignment_attribute_commands.h>
 
 #include <marl/model/sequence.h>
-#include <marl/util/compare_no_case.h>
 
 #include "alignment/molecule_compatibility.h"
+#include "alignment/residue_match.h"
 #include "command/alignment_command_steps.h"
+#include "command/editable_rows.h"
 #include "command/selection_restore.h"
 #include "sequence/sequence_command_steps.h"
 
@@ -16,28 +17,12 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnAlignment;
+using detail::isEditableSequence;
+using detail::residueHash;
+using detail::sameResiduesIgnoringCase;
 using detail::undoOnAlignment;
 
 namespace {
-
-// A sequence that takes part in an attribute copy: present and not excluded.
-bool takesPart(boost::shared_ptr<Sequence> const& sequence)
-{
-    return sequence != nullptr && !sequence->excluded;
-}
-
-// FNV-1a of the residue codes with ASCII letters folded to lower case, as CompareNoCase folds
-// them, so that residues equal ignoring case hash alike.
-std::uint64_t foldedHash(std::string const& codes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char const code : codes) {
-        unsigned char const byte = static_cast<unsigned char>(code);
-        hash ^= byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // The source rows that take part, grouped by the hash of their residues, each group in
 // ascending row order, so that a target finds its last matching source row without comparing
@@ -48,21 +33,20 @@ public:
     {
         for (unsigned row = 0; row < source.size(); ++row) {
             boost::shared_ptr<Sequence> const sequence = source.getSequence(row);
-            if (takesPart(sequence))
-                rowsByHash_[foldedHash(sequence->getSequenceData())].push_back(row);
+            if (isEditableSequence(sequence))
+                rowsByHash_[residueHash(*sequence)].push_back(row);
         }
     }
 
-    // The last source row whose residues equal codes ignoring case, or null.
-    boost::shared_ptr<Sequence> lastMatch(std::string const& codes) const
+    // The last source row whose residues equal target's ignoring case, or null.
+    boost::shared_ptr<Sequence> lastMatch(Sequence const& target) const
     {
-        auto const group = rowsByHash_.find(foldedHash(codes));
+        auto const group = rowsByHash_.find(residueHash(target));
         if (group == rowsByHash_.end())
             return boost::shared_ptr<Sequence>();
         for (auto row = group->second.rbegin(); row != group->second.rend(); ++row) {
             boost::shared_ptr<Sequence> const sequence = source_.getSequence(*row);
-            if (sequence->size() == codes.size() &&
-                Brisk::CompareNoCase(codes, sequence->getSequenceData(), std::string::npos) == 0)
+            if (sameResiduesIgnoringCase(target, *sequence))
                 return sequence;
         }
         return boost::shared_ptr<Sequence>();
@@ -160,7 +144,7 @@ AlignCopyAttributes::AlignCopyAttributes(unsigned target, boost::shared_ptr<Alig
     savedSelection = alignment->selection;
     for (unsigned row = 0; row < alignment->size(); ++row) {
         boost::shared_ptr<Sequence> const sequence = alignment->getSequence(row);
-        if (takesPart(sequence) && !sequence->selection.empty() && sequence->selection[0].length == sequence->size())
+        if (isEditableSequence(sequence) && !sequence->selection.empty() && sequence->selection[0].length == sequence->size())
             selectedRows.push_back(row);
     }
 }
@@ -181,9 +165,9 @@ bool AlignCopyAttributes::execute()
         savedResidueRows.clear();
         for (unsigned const row : selectedRows) {
             boost::shared_ptr<Sequence> const target = alignment->getSequence(row);
-            if (!takesPart(target))
+            if (!isEditableSequence(target))
                 continue;
-            boost::shared_ptr<Sequence> const match = index.lastMatch(target->getSequenceData());
+            boost::shared_ptr<Sequence> const match = index.lastMatch(*target);
             if (match == nullptr)
                 continue;
             savedResidueRows.push_back(SavedResidueRow{row, target->residues});
@@ -199,10 +183,9 @@ bool AlignCopyAttributes::undo()
     return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
         for (auto saved = savedResidueRows.rbegin(); saved != savedResidueRows.rend(); ++saved) {
             boost::shared_ptr<Sequence> const sequence = alignment.getSequence(saved->row);
-            if (!takesPart(sequence) || saved->residues.size() != sequence->size())
+            if (!isEditableSequence(sequence) || saved->residues.size() != sequence->size())
                 continue;
-            for (unsigned position = 0; position < sequence->size(); ++position)
-                sequence->setResidue(position, saved->residues[position]);
+            sequence->residues = saved->residues;
         }
         detail::restoreSelection(alignment, savedSelection);
         alignment.alignmentChanged.notify(alignment);

@@ -30,7 +30,7 @@ unsigned memberMolecule(Sequence const& member)
 bool anyMemberMolecule(Alignment const& alignment, unsigned bits)
 {
     for (unsigned row = 0; row < alignment.size(); ++row)
-        if ((memberMolecule(*alignment.getSequence(row)) & bits) != 0)
+        if ((memberMolecule(alignment.sequenceAt(row)) & bits) != 0)
             return true;
     return false;
 }
@@ -55,7 +55,7 @@ bool isMember(Alignment const& alignment, Sequence const& sequence)
 bool hasConsensus(Alignment const& alignment)
 {
     for (unsigned row = 0; row < alignment.size(); ++row)
-        if (alignment.getSequence(row)->isConsensus())
+        if (alignment.sequenceAt(row).isConsensus())
             return true;
     return false;
 }
@@ -67,7 +67,7 @@ bool linkIdTaken(Alignment const& alignment, std::string const& linkId)
     if (linkId.empty())
         return false;
     for (unsigned row = 0; row < alignment.size(); ++row)
-        if (alignment.getSequence(row)->linkId == linkId)
+        if (alignment.sequenceAt(row).linkId == linkId)
             return true;
     return false;
 }

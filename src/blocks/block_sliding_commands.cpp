@@ -20,19 +20,11 @@ using detail::restoreSelection;
 using detail::undoOnAlignment;
 using Marl::Cmd::detail::gapRunStart;
 using Marl::Cmd::detail::gapsFrom;
+using Marl::Cmd::detail::insertGapsAt;
+using Marl::Cmd::detail::removeGapsAt;
 using Marl::Cmd::detail::segmentOf;
 
 namespace {
-
-void insertGapsAt(Alignment& alignment, unsigned row, unsigned column, unsigned count)
-{
-    alignment.insertGap(segmentOf(alignment, row).calcIndexAlign(column), count, row);
-}
-
-void removeGapsAt(Alignment& alignment, unsigned row, unsigned column, unsigned count)
-{
-    alignment.removeGap(segmentOf(alignment, row).calcIndexAlign(column), count, row);
-}
 
 // The number of gap columns directly left of column; 0 when column - 1 is not a gap of the row.
 // O(log g)

@@ -6,6 +6,7 @@
 #include <marl/model/types.h>
 
 #include "command/alignment_command_steps.h"
+#include "command/editable_rows.h"
 #include "command/selection_restore.h"
 #include "sequence/sequence_command_steps.h"
 
@@ -14,6 +15,7 @@ namespace Cmd {
 
 using detail::currentSelection;
 using detail::executeOnAlignment;
+using detail::isEditableSequence;
 using detail::restoreFeatureTable;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
@@ -24,8 +26,6 @@ typedef boost::shared_ptr<Feature> FeaturePtr;
 
 // The model's identifier of the chain break key.
 const unsigned kChainBreakKeyId = 0x11E0000;
-
-bool usable(boost::shared_ptr<Sequence> const& sequence) { return sequence != nullptr && !sequence->excluded; }
 
 // A copy of the break placed at residue index, as one position, still marking the site before
 // that residue when the original did.
@@ -82,7 +82,7 @@ bool AlignCopyChainBreaks::execute()
             return false;
         boost::shared_ptr<Sequence> const source = alignment->getSequence(sourceRow);
         boost::shared_ptr<Sequence> const target = alignment->getSequence(targetRow);
-        if (!usable(source) || !usable(target))
+        if (!isEditableSequence(source) || !isEditableSequence(target))
             return false;
         if (!copiesMade) {
             addedFeatures = copiesForTarget(*alignment, *source, sourceRow, targetRow);
@@ -128,7 +128,7 @@ bool AlignDeleteChainBreaks::execute()
         for (unsigned row = 0; row < alignment->size(); ++row) {
             boost::shared_ptr<AASequence> const sequence =
                 boost::dynamic_pointer_cast<AASequence>(alignment->getSequence(row));
-            if (!usable(sequence) || sequence->structureId != 0)
+            if (!isEditableSequence(sequence) || sequence->structureId != 0)
                 continue;
             std::vector<FeaturePtr> selected;
             for (Sequence::FeatureIterator it = sequence->findFeature(key); it != sequence->featuresEnd();
@@ -150,7 +150,7 @@ bool AlignDeleteChainBreaks::undo()
     return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
         for (auto const& saved : savedFeatureTables) {
             boost::shared_ptr<Sequence> const sequence = alignment.getSequence(saved.first);
-            if (usable(sequence))
+            if (isEditableSequence(sequence))
                 restoreFeatureTable(*sequence, saved.second);
         }
         restoreSelection(alignment, savedSelection);

@@ -4,6 +4,7 @@
 #include <marl/model/alignment.h>
 
 #include "command/column_range.h"
+#include "command/editable_rows.h"
 #include "gaps/gap_runs.h"
 
 #include <algorithm>
@@ -11,6 +12,11 @@
 
 namespace Marl {
 
+using Cmd::detail::gapRunEnd;
+using Cmd::detail::gapRunStart;
+using Cmd::detail::gapsFrom;
+using Cmd::detail::isEditableRow;
+using Cmd::detail::rangeEnd;
 using Cmd::detail::segmentOf;
 
 namespace {
@@ -48,7 +54,7 @@ unsigned moveTarget(unsigned start, unsigned shift, bool left, unsigned rowLengt
 {
     if (left)
         return start > shift ? start - shift : 0;
-    return static_cast<unsigned>(std::min<std::uint64_t>(Cmd::detail::rangeEnd(start, shift), rowLength - 1));
+    return static_cast<unsigned>(std::min<std::uint64_t>(rangeEnd(start, shift), rowLength - 1));
 }
 
 // Removes up to count gaps of the run that begins at column from an editable row; returns the
@@ -58,7 +64,7 @@ unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsi
     Segment const& segment = segmentOf(alignment, row);
     if (count == 0 || column >= segment.getTotalLength() || !segment.isGapAlign(column))
         return 0;
-    unsigned const wanted = std::min(count, Cmd::detail::gapsFrom(segment, column));
+    unsigned const wanted = std::min(count, gapsFrom(segment, column));
     return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
 }
 
@@ -78,8 +84,7 @@ std::vector<BlockAnchor> anchorBlocks(Alignment const& alignment)
     anchors.reserve(alignment.fixedBlocks.size());
     for (FixedBlock const& block : alignment.fixedBlocks) {
         BlockAnchor anchor{block, {}};
-        unsigned const lastRow = std::min<unsigned long long>(block.lastRow, alignment.size() - 1ull);
-        for (unsigned long long row = block.firstRow; row <= lastRow && row < alignment.size(); ++row) {
+        for (unsigned long long row = block.firstRow; row <= block.lastRow && row < alignment.size(); ++row) {
             Segment const& segment = segmentOf(alignment, static_cast<unsigned>(row));
             if (block.startColumn >= segment.getTotalLength())
                 continue;
@@ -145,8 +150,7 @@ GapProcessor::~GapProcessor() {}
 
 bool GapProcessor::isEditable(unsigned row) const
 {
-    boost::shared_ptr<Sequence> const sequence = alignment->getSequence(row);
-    return sequence != nullptr && !sequence->excluded;
+    return isEditableRow(*alignment, row);
 }
 
 void GapProcessor::Insert(unsigned row, unsigned column, unsigned count, bool)
@@ -186,8 +190,8 @@ void GapProcessor::MoveRange(unsigned column, unsigned shift, unsigned firstRow,
         unsigned const length = segment.getTotalLength();
         if (length == 0 || column >= length || !segment.isGapAlign(column))
             continue;
-        unsigned const start = Cmd::detail::gapRunStart(segment, column);
-        unsigned run = Cmd::detail::gapRunEnd(segment, column) - start + 1;
+        unsigned const start = gapRunStart(segment, column);
+        unsigned run = gapRunEnd(segment, column) - start + 1;
         if (left && start == 0)
             continue;
         Move(row, start, run, moveTarget(start, shift, left, length));
@@ -204,7 +208,7 @@ unsigned GapProcessor::GetGapStart(unsigned column, std::vector<char> const& tex
 
 unsigned GapProcessor::GetGapEnd(unsigned column, std::vector<char> const& text) const
 {
-    if (Cmd::detail::rangeEnd(column, 1) >= text.size())
+    if (rangeEnd(column, 1) >= text.size())
         return column;
     unsigned position = column;
     while (position + 1 < text.size() && text[position + 1] == '-')
@@ -217,15 +221,15 @@ unsigned GapProcessor::gapStartBefore(unsigned row, unsigned column) const
     Segment const& segment = segmentOf(*alignment, row);
     if (column == 0 || column - 1 >= segment.getTotalLength() || !segment.isGapAlign(column - 1))
         return column;
-    return Cmd::detail::gapRunStart(segment, column - 1);
+    return gapRunStart(segment, column - 1);
 }
 
 unsigned GapProcessor::gapEndAfter(unsigned row, unsigned column) const
 {
     Segment const& segment = segmentOf(*alignment, row);
-    if (Cmd::detail::rangeEnd(column, 1) >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
+    if (rangeEnd(column, 1) >= segment.getTotalLength() || !segment.isGapAlign(column + 1))
         return column;
-    return Cmd::detail::gapRunEnd(segment, column + 1);
+    return gapRunEnd(segment, column + 1);
 }
 
 bool GapProcessor::HasAllGapsInColumn(unsigned column, unsigned skipRow) const
@@ -388,7 +392,7 @@ bool GapProcessor::MoveGap(GapChangeData const& data)
     unsigned const start = gapStartBefore(row, data.start);
     unsigned const end = gapEndAfter(row, data.start);
     unsigned run = end - start + 1;
-    if (data.movingLeft ? start == 0 : Cmd::detail::rangeEnd(end, 1) >= length)
+    if (data.movingLeft ? start == 0 : rangeEnd(end, 1) >= length)
         return false;
     Move(row, start, run, moveTarget(start, data.length, data.movingLeft, length));
     if (data.IsAltKeyDown())

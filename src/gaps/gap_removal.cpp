@@ -2,6 +2,7 @@
 #include "gaps/gap_removal.h"
 
 #include "command/column_range.h"
+#include "command/editable_rows.h"
 #include "gaps/gap_runs.h"
 
 #include <algorithm>
@@ -14,21 +15,6 @@ namespace detail {
 namespace {
 
 typedef SeqAlign::GapRun GapRun;
-
-// Rows without a sequence, or whose sequence is excluded, take no part in gap removal.
-bool isSkippedRow(Alignment const& alignment, unsigned row)
-{
-    boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
-    return sequence == nullptr || sequence->excluded;
-}
-
-std::vector<bool> skippedRows(Alignment const& alignment)
-{
-    std::vector<bool> skipped(alignment.size());
-    for (unsigned row = 0; row < alignment.size(); ++row)
-        skipped[row] = isSkippedRow(alignment, row);
-    return skipped;
-}
 
 // The columns that are gaps in every listed row, as runs in column order. O(R g)
 // Rows "A--C-G" and "A-GC--" give the runs {1, 1} and {4, 1}.
@@ -67,7 +53,7 @@ void removeCommonGapColumns(Alignment& alignment, std::vector<unsigned> const& r
     std::vector<GapRun> const common = commonGapRuns(alignment, rows);
     for (unsigned row : rows) {
         for (std::size_t i = common.size(); i-- > 0;) {
-            unsigned const index = static_cast<SeqAlign const&>(alignment.layout)[row].calcIndexAlign(common[i].column);
+            unsigned const index = segmentOf(alignment, row).calcIndexAlign(common[i].column);
             alignment.layout.removeGap(index, common[i].length, row);
         }
     }
@@ -164,7 +150,7 @@ void removeSelectedGaps(Alignment& alignment, Selection& working)
         if (k >= working.size())
             continue;
         Selection::Entry const entry = working[k];
-        if (entry.row >= alignment.size() || isSkippedRow(alignment, entry.row))
+        if (entry.row >= alignment.size() || !isEditableRow(alignment, entry.row))
             continue;
         SeqAlign const& layout = alignment.layout;
         unsigned long long column = entry.start;
@@ -190,10 +176,10 @@ void removeSelectedGaps(Alignment& alignment, Selection& working)
 
 void removeAlignedGaps(Alignment& alignment, Selection& working)
 {
-    std::vector<bool> const skipped = skippedRows(alignment);
     std::vector<unsigned> selectedRows, allRows;
     for (unsigned row = 0; row < alignment.size(); ++row) {
-        if (skipped[row])
+        // Rows without a sequence, or whose sequence is excluded, take no part in gap removal.
+        if (!isEditableRow(alignment, row))
             continue;
         allRows.push_back(row);
         if (working.isSelected(0, alignment.getTotalLength(row), row))

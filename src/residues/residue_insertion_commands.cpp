@@ -8,7 +8,9 @@
 
 #include "command/alignment_command_steps.h"
 #include "command/column_range.h"
+#include "command/editable_rows.h"
 #include "command/selection_restore.h"
+#include "gaps/gap_runs.h"
 
 #include <boost/any.hpp>
 #include <boost/make_shared.hpp>
@@ -22,6 +24,8 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnAlignment;
+using detail::insertGapsAt;
+using detail::isEditableRow;
 using detail::rangeEnd;
 using detail::restoreSelection;
 using detail::undoOnAlignment;
@@ -32,13 +36,6 @@ typedef boost::shared_ptr<Feature> FeaturePtr;
 typedef boost::shared_ptr<Alignment::Delta> DeltaPtr;
 
 char const kChainBreakKey[] = "chain_break";
-
-// A row residue editing may change: it exists, and its sequence is there and not excluded.
-bool isEditableRow(Alignment const& alignment, unsigned row)
-{
-    boost::shared_ptr<Sequence> const sequence = alignment.getSequence(row);
-    return sequence != nullptr && !sequence->excluded;
-}
 
 // A typed or pasted position: an editable row and a column no further than its end.
 bool isEditableCell(Alignment const& alignment, unsigned row, unsigned column)
@@ -90,13 +87,6 @@ ColumnRange selectedRun(Alignment const& alignment, unsigned row, unsigned colum
             begin = entry.start;
     }
     return ColumnRange{begin, static_cast<unsigned>(end - begin)};
-}
-
-// Inserts count gaps into row just before column, so that the columns from there on move right.
-void insertGapsAt(Alignment& alignment, unsigned row, unsigned column, unsigned count)
-{
-    SeqAlign const& layout = alignment.layout;
-    alignment.insertGap(layout[row].calcIndexAlign(column), count, row);
 }
 
 // Keeps the fixed blocks of row on their columns after replaced columns at column were replaced

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include <marl/residues/selection_deletion_commands.h>
 
+#include "command/alignment_command_steps.h"
 #include "command/column_range.h"
 #include "command/selection_restore.h"
 #include "command/update_suspension.h"
@@ -13,8 +14,10 @@
 namespace Marl {
 namespace Cmd {
 
+using detail::executeOnAlignment;
 using detail::rangeEnd;
 using detail::restoreSelection;
+using detail::undoOnAlignment;
 using detail::UpdateSuspension;
 
 namespace {
@@ -219,59 +222,53 @@ Command* AlignDeleteSelected::clone() const { return new AlignDeleteSelected(des
 
 bool AlignDeleteSelected::execute()
 {
-    if (executed)
-        return true;
-    boost::shared_ptr<Alignment> const alignment = Alignment::getInstance(descriptor);
-    if (alignment == nullptr || savedSelection.empty())
-        return false;
-    placeholderInserted = false;
-    {
-        UpdateSuspension suspension(*alignment);
-        savedLayout = alignment->layout;
-        restoreSelection(*alignment, savedSelection);
+    return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
+        if (savedSelection.empty())
+            return false;
+        placeholderInserted = false;
+        {
+            UpdateSuspension suspension(*alignment);
+            savedLayout = alignment->layout;
+            restoreSelection(*alignment, savedSelection);
 
-        std::vector<unsigned> const rows = rowsToRemove(*alignment);
-        bool const protein = rows.size() == alignment->size() && alignment->getMolecule() == kMoleculeProtein;
-        takeRowsOutOfFixedBlocks(*alignment, rows);
-        removeRows(*alignment, rows, deltas);
+            std::vector<unsigned> const rows = rowsToRemove(*alignment);
+            bool const protein = rows.size() == alignment->size() && alignment->getMolecule() == kMoleculeProtein;
+            takeRowsOutOfFixedBlocks(*alignment, rows);
+            removeRows(*alignment, rows, deltas);
 
-        // The whole-row cuts dropped the entries of the removed rows and renumbered the rest.
-        std::vector<Selection::Entry> const ranges = selectedRanges(*alignment, [](unsigned) { return true; });
-        cutRanges(*alignment, ranges, deltas);
-        shiftFixedBlocksForCutColumns(*alignment, ranges);
+            // The whole-row cuts dropped the entries of the removed rows and renumbered the rest.
+            std::vector<Selection::Entry> const ranges = selectedRanges(*alignment, [](unsigned) { return true; });
+            cutRanges(*alignment, ranges, deltas);
+            shiftFixedBlocksForCutColumns(*alignment, ranges);
 
-        if (alignment->empty()) {
-            insertPlaceholder(*alignment, protein, placeholder);
-            placeholderInserted = true;
+            if (alignment->empty()) {
+                insertPlaceholder(*alignment, protein, placeholder);
+                placeholderInserted = true;
+            }
         }
-    }
-    alignment->alignmentChanged.notify(*alignment);
-    alignment->clearSelection(true, boost::any());
-    alignment->syncLengths();
-    executed = true;
-    return true;
+        alignment->alignmentChanged.notify(*alignment);
+        alignment->clearSelection(true, boost::any());
+        alignment->syncLengths();
+        return true;
+    });
 }
 
 bool AlignDeleteSelected::undo()
 {
-    if (!executed)
+    return undoOnAlignment(descriptor, executed, [this](Alignment& alignment) {
+        {
+            UpdateSuspension suspension(alignment);
+            if (placeholderInserted)
+                removePlaceholder(alignment, *placeholder);
+            undoDeltas(alignment, deltas);
+            alignment.assign(savedLayout);
+            alignment.setFixedBlocks(savedFixedBlocks);
+            restoreSelection(alignment, savedSelection);
+        }
+        alignment.alignmentChanged.notify(alignment);
+        placeholderInserted = false;
         return true;
-    boost::shared_ptr<Alignment> const alignment = Alignment::getInstance(descriptor);
-    if (alignment == nullptr)
-        return false;
-    {
-        UpdateSuspension suspension(*alignment);
-        if (placeholderInserted)
-            removePlaceholder(*alignment, *placeholder);
-        undoDeltas(*alignment, deltas);
-        alignment->assign(savedLayout);
-        alignment->setFixedBlocks(savedFixedBlocks);
-        restoreSelection(*alignment, savedSelection);
-    }
-    alignment->alignmentChanged.notify(*alignment);
-    placeholderInserted = false;
-    executed = false;
-    return true;
+    });
 }
 
 // RemoveSelectedResidues
