@@ -111,12 +111,12 @@ bool Alignment::align(std::vector<char>& text, unsigned row, bool stopAtLastResi
         for (; residue < end; ++residue)
             text.push_back(residue < residues.size() ? residues[residue].getCode() : '-');
     };
-    for (detail::GapRun const& run : runs.runs) {
+    runs.forEachRun([&](detail::GapRun run, unsigned) {
         addResidues(run.pos);
-        if (stopAtLastResidue && run.pos == runs.residues)
-            return true;
-        text.insert(text.end(), run.len, '-');
-    }
+        // Only the trailing run sits at the residue count, and it comes last.
+        if (!stopAtLastResidue || run.pos != runs.residues)
+            text.insert(text.end(), run.len, '-');
+    });
     addResidues(runs.residues);
     return true;
 }

@@ -124,7 +124,7 @@ boost::shared_ptr<Alignment::Delta> Alignment::editColumns(unsigned kind, unsign
     unsigned const endResidue = segment.calcIndexAlign(end);
 
     detail::SegmentBuilder builder;
-    builder.reserve(segment.data().runs.size() + inserted.columns.data().runs.size() + 1);
+    builder.reserve(segment.data().runCount() + inserted.columns.data().runCount() + 1);
     builder.addColumns(segment.data(), 0, start);
     builder.addColumns(inserted.columns.data(), 0, inserted.width());
     builder.addColumns(segment.data(), end, total);

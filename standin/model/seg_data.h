@@ -21,23 +21,67 @@ struct GapRun {
     bool operator==(GapRun const& other) const { return pos == other.pos && len == other.len; }
 };
 
-// The runs, and apart from them the column each run starts at (pos plus the gaps of the runs
-// before it): column searches read a dense array of starts, and an edit shifts the starts after
-// it in one contiguous pass the compiler vectorises. The summaries hold the start and the pos of
-// every kSummaryStep-th run, so a search scans a summary for its block of runs and then that
-// block, two short stretches compared at once, instead of following a chain of dependent probes.
+// The runs in column order, in blocks of up to kBlockRuns. A block keeps each run's pos, len
+// and start relative to the block: the run's column less the gaps of the runs before the block.
+// The index keeps each block's first column, first pos and run count. A search counts the index
+// entries in front of its key, then the block's keys in front of it, two short stretches compared
+// at once; an edit shifts the runs of one block and the first columns of the blocks after it,
+// O(kBlockRuns + g/kBlockRuns), where one array of prefix sums would shift every later run.
 struct SegData {
-    static const std::size_t kSummaryStep = 16;
+    static const unsigned kBlockRuns = 16;
+    // The key of an empty slot: past every column and pos, so that a search may count over a
+    // whole block.
+    static const unsigned kNoKey = 0xFFFFFFFFu;
+    // Each array fills one cache line.
+    struct alignas(64) Block {
+        unsigned pos[kBlockRuns];
+        unsigned len[kBlockRuns];
+        unsigned start[kBlockRuns];   // start[0] == pos[0]
+        Block();
+    };
+
     unsigned residues = 0;
     unsigned gaps = 0;
-    std::vector<GapRun> runs;
-    std::vector<unsigned> starts;         // parallel to runs
-    std::vector<unsigned> startSummary;   // starts[k * kSummaryStep]
-    std::vector<unsigned> posSummary;     // runs[k * kSummaryStep].pos
-    // The gaps of the runs before run i.
-    unsigned gapsBefore(std::size_t i) const { return starts[i] - runs[i].pos; }
-    // Brings the summaries up to date for the runs from first on, after an edit there. O(g/16)
-    void summarise(std::size_t first);
+    // The gaps in front of the first residue and after the last, kept with the counts so that
+    // reading them never reaches the blocks.
+    unsigned leading = 0;
+    unsigned trailing = 0;
+    std::vector<Block> blocks;   // never an empty one
+    // Three arrays of blocks.size() entries: first columns, first positions, run counts. Where
+    // each array starts follows from blocks.size(), so a change to the block count rebuilds the
+    // index at once (insertIndexEntry, eraseBlock).
+    std::vector<unsigned> index;
+
+    std::size_t blockCount() const { return blocks.size(); }
+    unsigned const* firstColumns() const { return index.data(); }
+    unsigned const* firstPositions() const { return index.data() + blocks.size(); }
+    unsigned const* runCounts() const { return index.data() + 2 * blocks.size(); }
+    unsigned* firstColumns() { return index.data(); }
+    unsigned* firstPositions() { return index.data() + blocks.size(); }
+    unsigned* runCounts() { return index.data() + 2 * blocks.size(); }
+    // The gaps of the runs before block b.
+    unsigned gapsBeforeBlock(std::size_t b) const { return firstColumns()[b] - firstPositions()[b]; }
+    bool hasRuns() const { return !blocks.empty(); }
+    std::size_t runCount() const;
+    // Calls visit(run, column) for every run in column order. O(g)
+    template <typename Visitor>
+    void forEachRun(Visitor visit) const
+    {
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            Block const& block = blocks[b];
+            unsigned const gapsBefore = gapsBeforeBlock(b);
+            for (unsigned k = 0; k < runCounts()[b]; ++k)
+                visit(GapRun{block.pos[k], block.len[k]}, block.start[k] + gapsBefore);
+        }
+    }
+    // Same residues and runs, however they are split into blocks. O(g)
+    bool sameRuns(SegData const& other) const;
+    // Puts an index entry for block b, which blocks already holds. O(g/kBlockRuns)
+    void insertIndexEntry(std::size_t b, unsigned firstColumn, unsigned firstPosition, unsigned runs);
+    // Removes block b and its index entry. O(g/kBlockRuns) plus the blocks after it
+    void eraseBlock(std::size_t b);
+    // Sets block b's first column and position from its first run. O(1)
+    void refreshFirstRun(std::size_t b, unsigned gapsBefore);
 };
 
 // Builds segment data from pieces laid out left to right; adjacent pieces of one kind merge.
@@ -45,7 +89,7 @@ class SegmentBuilder {
 public:
     // Room for this many runs, so that adding them allocates once.
     void reserve(std::size_t runs);
-    void addResidues(unsigned count) { data_.residues += count; }
+    void addResidues(unsigned count);
     void addGaps(unsigned count);
     // Appends the columns [from, to) of a row. O(g)
     void addColumns(SegData const& row, std::uint64_t from, std::uint64_t to);
@@ -54,6 +98,7 @@ public:
 
 private:
     SegData data_;
+    std::vector<unsigned> firstColumns_, firstPositions_, runCounts_;   // the index, in parts
 };
 
 // The row with its residue count changed to residues: extra residues go after the last one,

@@ -11,19 +11,33 @@ namespace Marl {
 
 namespace {
 
-const std::size_t kNoRun = static_cast<std::size_t>(-1);
+using detail::SegData;
 
-// The number of leading elements for which inFront holds; elements are partitioned by it. A
-// binary search whose step is a conditional move rather than a branch: a branch would be
-// mispredicted half the time. Without branches the next probe would wait for this one's cache
-// miss, so both candidates for it are fetched ahead. O(log n)
-template <typename Element, typename Predicate>
-std::size_t binaryCountInFront(std::vector<Element> const& elements, Predicate inFront)
+// A run's block and its slot there; block == blockCount() when there is no such run.
+struct RunPlace {
+    std::size_t block;
+    unsigned slot;
+};
+
+// Up to this many index entries (1,024 runs) a plain count beats a binary search: it compares
+// several entries per instruction and nothing waits on an earlier load.
+const std::size_t kScannedEntries = 64;
+
+// The number of leading keys for which inFront holds; keys are partitioned by it. Beyond
+// kScannedEntries a binary search whose step is a conditional move rather than a branch, which
+// would be mispredicted half the time; both candidates for the next probe are fetched ahead.
+template <typename Predicate>
+std::size_t countInFront(unsigned const* keys, std::size_t count, Predicate inFront)
 {
-    std::size_t length = elements.size();
-    if (length == 0)
-        return 0;
-    Element const* first = elements.data();
+    if (count <= kScannedEntries) {
+        // 32-bit counts keep the vectorised compares at four keys per instruction.
+        unsigned counted = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            counted += inFront(keys[i]) ? 1u : 0u;
+        return counted;
+    }
+    unsigned const* first = keys;
+    std::size_t length = count;
     while (length > 1) {
         std::size_t const half = length / 2;
 #if defined(__GNUC__)
@@ -33,115 +47,207 @@ std::size_t binaryCountInFront(std::vector<Element> const& elements, Predicate i
         first = inFront(first[half]) ? first + half : first;
         length -= half;
     }
-    return static_cast<std::size_t>(first - elements.data()) + (inFront(*first) ? 1 : 0);
+    return static_cast<std::size_t>(first - keys) + (inFront(*first) ? 1 : 0);
 }
 
-unsigned keyOf(unsigned start)
+// The same over every slot of a block: empty slots hold kNoKey, which no query puts in front,
+// and a fixed trip count lets the compiler vectorise the whole count.
+template <typename Predicate>
+unsigned countInBlock(unsigned const (&keys)[SegData::kBlockRuns], Predicate inFront)
 {
-    return start;
+    unsigned counted = 0;
+    for (unsigned i = 0; i < SegData::kBlockRuns; ++i)
+        counted += inFront(keys[i]) ? 1u : 0u;
+    return counted;
 }
 
-unsigned keyOf(detail::GapRun const& run)
+SegData const& emptyData()
 {
-    return run.pos;
-}
-
-// Up to this many summary entries (1,024 runs) a plain count beats a binary search: it compares
-// several entries per instruction and nothing waits on an earlier load.
-const std::size_t kScannedSummary = 64;
-
-// The number of leading runs whose key (an element of keys) satisfies inFront; runs are
-// partitioned by it and summary holds every kSummaryStep-th key. The summary gives the block,
-// the block the run, each by counting the keys in front. O(log g), O(g/16) while the summary
-// is scanned, which bounds it at 64.
-template <typename Element, typename Predicate>
-std::size_t countInFront(std::vector<Element> const& keys, std::vector<unsigned> const& summary, Predicate inFront)
-{
-    // 32-bit counts keep the vectorised compares at four keys per instruction.
-    std::size_t blocks = 0;
-    if (summary.size() <= kScannedSummary) {
-        unsigned scanned = 0;
-        for (unsigned const key : summary)
-            scanned += inFront(key) ? 1u : 0u;
-        blocks = scanned;
-    } else {
-        blocks = binaryCountInFront(summary, inFront);
-    }
-    if (blocks == 0)
-        return 0;
-    std::size_t const step = detail::SegData::kSummaryStep;
-    std::size_t const first = (blocks - 1) * step;
-    Element const* const block = keys.data() + first;
-    unsigned inBlock = 0;
-    if (keys.size() - first >= step) {
-        for (std::size_t i = 0; i < step; ++i)
-            inBlock += inFront(keyOf(block[i])) ? 1u : 0u;
-    } else {
-        for (std::size_t i = 0; i < keys.size() - first; ++i)
-            inBlock += inFront(keyOf(block[i])) ? 1u : 0u;
-    }
-    return first + inBlock;
-}
-
-detail::SegData const& emptyData()
-{
-    static detail::SegData const empty;
+    static SegData const empty;
     return empty;
 }
 
 // The data behind a handle. The members below read it through this rather than through data(),
 // which a shared library may only call through its symbol table.
-inline detail::SegData const& dataOf(boost::shared_ptr<detail::SegData const> const& data)
+inline SegData const& dataOf(boost::shared_ptr<SegData const> const& data)
 {
     return data ? *data : emptyData();
 }
 
-// The last run starting at or before column, or kNoRun when there is none.
-std::size_t runAtOrBeforeColumn(detail::SegData const& data, unsigned column)
+unsigned columnOf(SegData const& data, RunPlace place)
 {
-    return countInFront(data.starts, data.startSummary, [column](unsigned start) { return start <= column; }) - 1;
+    return data.blocks[place.block].start[place.slot] + data.gapsBeforeBlock(place.block);
 }
 
-// The last run in front of a residue at or before index, or kNoRun when there is none.
-std::size_t runAtOrBeforeResidue(detail::SegData const& data, unsigned index)
+// The last run starting at or before column; false when there is none.
+bool runAtOrBeforeColumn(SegData const& data, unsigned column, RunPlace& place)
 {
-    return countInFront(data.runs, data.posSummary, [index](unsigned pos) { return pos <= index; }) - 1;
+    std::size_t const blocks =
+        countInFront(data.firstColumns(), data.blockCount(), [column](unsigned first) { return first <= column; });
+    if (blocks == 0)
+        return false;
+    place.block = blocks - 1;
+    SegData::Block const& block = data.blocks[place.block];
+#if defined(__GNUC__)
+    // The position and length the caller reads next, fetched while the starts are searched.
+    __builtin_prefetch(block.pos);
+    __builtin_prefetch(block.len);
+#endif
+    unsigned const local = column - data.gapsBeforeBlock(place.block);
+    place.slot = countInBlock(block.start, [local](unsigned start) { return start <= local; }) - 1;
+    return true;
 }
 
-// The first run in front of a residue at or after index (runs.size() when there is none).
-std::size_t runAtOrAfterResidue(detail::SegData const& data, unsigned index)
+// The last run in front of a residue at or before index; false when there is none.
+bool runAtOrBeforeResidue(SegData const& data, unsigned index, RunPlace& place)
 {
-    return countInFront(data.runs, data.posSummary, [index](unsigned pos) { return pos < index; });
+    std::size_t const blocks =
+        countInFront(data.firstPositions(), data.blockCount(), [index](unsigned first) { return first <= index; });
+    if (blocks == 0)
+        return false;
+    place.block = blocks - 1;
+    place.slot = countInBlock(data.blocks[place.block].pos, [index](unsigned pos) { return pos <= index; }) - 1;
+    return true;
 }
 
-// Moves the runs from first on by delta columns (negative: to the left).
-void shiftStarts(detail::SegData& data, std::size_t first, unsigned delta)
+// The first run in front of a residue at or after index.
+RunPlace runAtOrAfterResidue(SegData const& data, unsigned index)
 {
-    unsigned* const starts = data.starts.data();
-    std::size_t const end = data.starts.size();
-    for (std::size_t i = first; i < end; ++i)
-        starts[i] += delta;
+    std::size_t const blocks =
+        countInFront(data.firstPositions(), data.blockCount(), [index](unsigned first) { return first < index; });
+    if (blocks == 0)
+        return RunPlace{0, 0};
+    std::size_t const block = blocks - 1;
+    unsigned const slot = countInBlock(data.blocks[block].pos, [index](unsigned pos) { return pos < index; });
+    return slot < data.runCounts()[block] ? RunPlace{block, slot} : RunPlace{block + 1, 0};
+}
+
+// Moves the blocks from first on by delta columns (negative: to the left).
+void shiftBlocksFrom(SegData& data, std::size_t first, unsigned delta)
+{
+    unsigned* const firstColumns = data.firstColumns();
+    for (std::size_t block = first; block < data.blockCount(); ++block)
+        firstColumns[block] += delta;
+}
+
+// Moves the runs of block from slot first on, and the blocks after it, by delta columns.
+void shiftColumnsFrom(SegData& data, std::size_t block, unsigned first, unsigned delta)
+{
+    SegData::Block& runs = data.blocks[block];
+    for (unsigned slot = first; slot < data.runCounts()[block]; ++slot)
+        runs.start[slot] += delta;
+    shiftBlocksFrom(data, block + 1, delta);
+}
+
+// Moves the upper half of a full block into a new block after it. O(g/kBlockRuns) plus the
+// blocks after it
+void splitBlock(SegData& data, std::size_t block)
+{
+    unsigned const count = data.runCounts()[block];
+    unsigned const kept = count / 2;
+    unsigned const gapsBefore = data.gapsBeforeBlock(block);
+    SegData::Block& full = data.blocks[block];
+    unsigned const gapsInFront = full.start[kept] - full.pos[kept];
+    SegData::Block upper;
+    for (unsigned slot = kept; slot < count; ++slot) {
+        upper.pos[slot - kept] = full.pos[slot];
+        upper.len[slot - kept] = full.len[slot];
+        upper.start[slot - kept] = full.start[slot] - gapsInFront;
+        full.pos[slot] = full.start[slot] = SegData::kNoKey;
+        full.len[slot] = 0;
+    }
+    data.runCounts()[block] = kept;
+    data.blocks.insert(data.blocks.begin() + static_cast<std::ptrdiff_t>(block + 1), upper);
+    data.insertIndexEntry(block + 1, upper.pos[0] + gapsBefore + gapsInFront, upper.pos[0], count - kept);
+}
+
+// Puts run (pos, len) at place, the first run with a larger pos, and moves the columns after it.
+void insertRun(SegData& data, RunPlace place, unsigned pos, unsigned len)
+{
+    if (!data.hasRuns()) {
+        data.blocks.emplace_back();
+        data.insertIndexEntry(0, pos, pos, 0);
+    }
+    std::size_t block = place.block;
+    unsigned slot = place.slot;
+    // A run between two blocks joins the end of the first, so the second keeps its first run.
+    if (slot == 0 && block > 0) {
+        --block;
+        slot = data.runCounts()[block];
+    }
+    if (data.runCounts()[block] == SegData::kBlockRuns) {
+        splitBlock(data, block);
+        unsigned const kept = data.runCounts()[block];
+        if (slot > kept) {
+            ++block;
+            slot -= kept;
+        }
+    }
+    SegData::Block& runs = data.blocks[block];
+    unsigned const count = data.runCounts()[block];
+    unsigned const gapsBefore = data.gapsBeforeBlock(block);
+    // The gaps in this block in front of the new run.
+    unsigned const gapsInFront = slot < count     ? runs.start[slot] - runs.pos[slot]
+                                 : count == 0     ? 0
+                                                  : runs.start[count - 1] - runs.pos[count - 1] + runs.len[count - 1];
+    for (unsigned moved = count; moved > slot; --moved) {
+        runs.pos[moved] = runs.pos[moved - 1];
+        runs.len[moved] = runs.len[moved - 1];
+        runs.start[moved] = runs.start[moved - 1];
+    }
+    runs.pos[slot] = pos;
+    runs.len[slot] = len;
+    runs.start[slot] = pos + gapsInFront;
+    ++data.runCounts()[block];
+    if (slot == 0)
+        data.refreshFirstRun(block, gapsBefore);
+    shiftColumnsFrom(data, block, slot + 1, len);
+}
+
+// Removes the run at place, whose removed gaps were its last, and moves the columns after it.
+void eraseRun(SegData& data, RunPlace place, unsigned removed)
+{
+    std::size_t const block = place.block;
+    unsigned const count = data.runCounts()[block];
+    if (count == 1) {
+        data.eraseBlock(block);
+        shiftBlocksFrom(data, block, 0u - removed);
+        return;
+    }
+    unsigned const gapsBefore = data.gapsBeforeBlock(block);
+    SegData::Block& runs = data.blocks[block];
+    for (unsigned slot = place.slot; slot + 1 < count; ++slot) {
+        runs.pos[slot] = runs.pos[slot + 1];
+        runs.len[slot] = runs.len[slot + 1];
+        runs.start[slot] = runs.start[slot + 1] - removed;
+    }
+    runs.pos[count - 1] = runs.start[count - 1] = SegData::kNoKey;
+    runs.len[count - 1] = 0;
+    --data.runCounts()[block];
+    if (place.slot == 0)
+        data.refreshFirstRun(block, gapsBefore);
+    shiftBlocksFrom(data, block + 1, 0u - removed);
 }
 
 // The data behind a handle, ready for writing: edited in place when this handle is its only
 // owner (nothing else can see it change), otherwise first copied. O(1), or O(g) to copy.
-detail::SegData& writableData(boost::shared_ptr<detail::SegData const>& data)
+SegData& writableData(boost::shared_ptr<SegData const>& data)
 {
     if (!data)
-        data = boost::make_shared<detail::SegData>();
+        data = boost::make_shared<SegData>();
     else if (data.use_count() != 1)
-        data = boost::make_shared<detail::SegData>(*data);
+        data = boost::make_shared<SegData>(*data);
     // Every SegData is created non-const (make_shared<SegData>), so writing through it is sound.
-    return const_cast<detail::SegData&>(*data);
+    return const_cast<SegData&>(*data);
 }
 
 } // namespace
 
 SeqAlign::Segment::Segment() {}
 
-SeqAlign::Segment::Segment(boost::shared_ptr<detail::SegData const> data) : data_(std::move(data)) {}
+SeqAlign::Segment::Segment(boost::shared_ptr<SegData const> data) : data_(std::move(data)) {}
 
-detail::SegData const& SeqAlign::Segment::data() const
+SegData const& SeqAlign::Segment::data() const
 {
     return dataOf(data_);
 }
@@ -153,7 +259,7 @@ unsigned SeqAlign::Segment::getResidueCount() const
 
 unsigned SeqAlign::Segment::getTotalLength() const
 {
-    detail::SegData const& row = dataOf(data_);
+    SegData const& row = dataOf(data_);
     return row.residues + row.gaps;
 }
 
@@ -164,143 +270,222 @@ unsigned SeqAlign::Segment::getGapCount() const
 
 unsigned SeqAlign::Segment::getLeadingGaps() const
 {
-    std::vector<detail::GapRun> const& runs = dataOf(data_).runs;
-    return !runs.empty() && runs.front().pos == 0 ? runs.front().len : 0;
+    return dataOf(data_).leading;
 }
 
 unsigned SeqAlign::Segment::getTrailingGaps() const
 {
-    detail::SegData const& row = dataOf(data_);
-    return !row.runs.empty() && row.runs.back().pos == row.residues ? row.runs.back().len : 0;
+    return dataOf(data_).trailing;
 }
 
 std::vector<SeqAlign::GapRun> SeqAlign::Segment::getGapRuns() const
 {
-    detail::SegData const& row = dataOf(data_);
+    SegData const& row = dataOf(data_);
     std::vector<GapRun> columnRuns;
-    columnRuns.reserve(row.runs.size());
-    for (std::size_t i = 0; i < row.runs.size(); ++i)
-        columnRuns.push_back(GapRun{row.starts[i], row.runs[i].len});
+    columnRuns.reserve(row.runCount());
+    row.forEachRun([&columnRuns](detail::GapRun run, unsigned column) { columnRuns.push_back(GapRun{column, run.len}); });
     return columnRuns;
 }
 
 bool SeqAlign::Segment::isGapAlign(unsigned column) const
 {
-    detail::SegData const& row = dataOf(data_);
-    if (column >= row.residues + row.gaps)
+    SegData const& row = dataOf(data_);
+    RunPlace place;
+    if (column >= row.residues + row.gaps || !runAtOrBeforeColumn(row, column, place))
         return false;
-    std::size_t const run = runAtOrBeforeColumn(row, column);
-    return run != kNoRun && column - row.starts[run] < row.runs[run].len;
+    return column - columnOf(row, place) < row.blocks[place.block].len[place.slot];
 }
 
 unsigned SeqAlign::Segment::calcIndexAlign(unsigned column) const
 {
-    detail::SegData const& row = dataOf(data_);
+    SegData const& row = dataOf(data_);
     if (column >= row.residues + row.gaps)
         return row.residues;
-    std::size_t const run = runAtOrBeforeColumn(row, column);
-    if (run == kNoRun)
+    RunPlace place;
+    if (!runAtOrBeforeColumn(row, column, place))
         return column;
-    unsigned const start = row.starts[run];
-    detail::GapRun const& found = row.runs[run];
-    if (column - start < found.len)
-        return found.pos;
-    return column - (start - found.pos) - found.len;
+    unsigned const start = columnOf(row, place);
+    unsigned const pos = row.blocks[place.block].pos[place.slot];
+    unsigned const len = row.blocks[place.block].len[place.slot];
+    if (column - start < len)
+        return pos;
+    return column - (start - pos) - len;
 }
 
 unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
 {
-    detail::SegData const& row = dataOf(data_);
+    SegData const& row = dataOf(data_);
     if (index >= row.residues)
         return npos;
-    std::size_t const run = runAtOrBeforeResidue(row, index);
-    return run == kNoRun ? index : index + row.gapsBefore(run) + row.runs[run].len;
+    RunPlace place;
+    if (!runAtOrBeforeResidue(row, index, place))
+        return index;
+    unsigned const pos = row.blocks[place.block].pos[place.slot];
+    return index + (columnOf(row, place) - pos) + row.blocks[place.block].len[place.slot];
 }
 
 unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
 {
-    detail::SegData const& old = dataOf(data_);
+    SegData const& old = dataOf(data_);
     unsigned const total = old.residues + old.gaps;
     count = std::min(count, total >= kMaxTotalLength ? 0u : kMaxTotalLength - total);
     if (count == 0)
         return 0;
     index = std::min(index, old.residues);
-    detail::SegData& edited = writableData(data_);
-    std::size_t const run = runAtOrAfterResidue(edited, index);
-    if (run != edited.runs.size() && edited.runs[run].pos == index) {
-        edited.runs[run].len += count;
+    SegData& edited = writableData(data_);
+    RunPlace const place = runAtOrAfterResidue(edited, index);
+    if (place.block < edited.blockCount() && edited.blocks[place.block].pos[place.slot] == index) {
+        edited.blocks[place.block].len[place.slot] += count;
+        shiftColumnsFrom(edited, place.block, place.slot + 1, count);
     } else {
-        unsigned const gapsBefore = run == edited.runs.size() ? edited.gaps : edited.gapsBefore(run);
-        edited.runs.insert(edited.runs.begin() + run, detail::GapRun{index, count});
-        edited.starts.insert(edited.starts.begin() + run, index + gapsBefore);
+        insertRun(edited, place, index, count);
     }
-    shiftStarts(edited, run + 1, count);
-    edited.summarise(run);
     edited.gaps += count;
+    edited.leading += index == 0 ? count : 0;
+    edited.trailing += index == edited.residues ? count : 0;
     return count;
 }
 
 unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
 {
-    detail::SegData const& old = dataOf(data_);
+    SegData const& old = dataOf(data_);
     index = std::min(index, old.residues);
-    std::size_t const run = runAtOrAfterResidue(old, index);
-    if (count == 0 || run == old.runs.size() || old.runs[run].pos != index)
+    RunPlace const place = runAtOrAfterResidue(old, index);
+    if (count == 0 || place.block == old.blockCount() || old.blocks[place.block].pos[place.slot] != index)
         return 0;
-    unsigned const removed = std::min(count, old.runs[run].len);
-    detail::SegData& edited = writableData(data_);
-    std::size_t next = run + 1;
-    if ((edited.runs[run].len -= removed) == 0) {
-        edited.runs.erase(edited.runs.begin() + run);
-        edited.starts.erase(edited.starts.begin() + run);
-        next = run;
-    }
-    shiftStarts(edited, next, 0u - removed);
-    edited.summarise(run);
+    unsigned const removed = std::min(count, old.blocks[place.block].len[place.slot]);
+    SegData& edited = writableData(data_);
+    if ((edited.blocks[place.block].len[place.slot] -= removed) == 0)
+        eraseRun(edited, place, removed);
+    else
+        shiftColumnsFrom(edited, place.block, place.slot + 1, 0u - removed);
     edited.gaps -= removed;
+    edited.leading -= index == 0 ? removed : 0;
+    edited.trailing -= index == edited.residues ? removed : 0;
     return removed;
 }
 
 bool SeqAlign::Segment::operator==(Segment const& other) const
 {
-    if (data_ == other.data_)
-        return true;
-    detail::SegData const& a = data();
-    detail::SegData const& b = other.data();
-    return a.residues == b.residues && a.gaps == b.gaps && a.runs == b.runs;
+    return data_ == other.data_ || data().sameRuns(other.data());
 }
 
 namespace detail {
 
-const std::size_t SegData::kSummaryStep;
+const unsigned SegData::kBlockRuns;
+const unsigned SegData::kNoKey;
 
-void SegData::summarise(std::size_t first)
+SegData::Block::Block()
 {
-    std::size_t const blocks = (runs.size() + kSummaryStep - 1) / kSummaryStep;
-    startSummary.resize(blocks);
-    posSummary.resize(blocks);
-    for (std::size_t block = first / kSummaryStep; block < blocks; ++block) {
-        startSummary[block] = starts[block * kSummaryStep];
-        posSummary[block] = runs[block * kSummaryStep].pos;
+    std::fill(pos, pos + kBlockRuns, kNoKey);
+    std::fill(len, len + kBlockRuns, 0u);
+    std::fill(start, start + kBlockRuns, kNoKey);
+}
+
+std::size_t SegData::runCount() const
+{
+    std::size_t count = 0;
+    for (std::size_t block = 0; block < blocks.size(); ++block)
+        count += runCounts()[block];
+    return count;
+}
+
+bool SegData::sameRuns(SegData const& other) const
+{
+    if (residues != other.residues || gaps != other.gaps || runCount() != other.runCount())
+        return false;
+    std::size_t otherBlock = 0;
+    unsigned otherSlot = 0;
+    bool same = true;
+    forEachRun([&](GapRun run, unsigned) {
+        same = same && run == GapRun{other.blocks[otherBlock].pos[otherSlot], other.blocks[otherBlock].len[otherSlot]};
+        if (++otherSlot == other.runCounts()[otherBlock]) {
+            ++otherBlock;
+            otherSlot = 0;
+        }
+    });
+    return same;
+}
+
+void SegData::insertIndexEntry(std::size_t b, unsigned firstColumn, unsigned firstPosition, unsigned runs)
+{
+    std::size_t const previous = blocks.size() - 1;
+    unsigned const added[3] = {firstColumn, firstPosition, runs};
+    std::vector<unsigned> entries;
+    entries.reserve(3 * blocks.size());
+    for (std::size_t part = 0; part < 3; ++part) {
+        auto const first = index.begin() + static_cast<std::ptrdiff_t>(part * previous);
+        entries.insert(entries.end(), first, first + static_cast<std::ptrdiff_t>(b));
+        entries.push_back(added[part]);
+        entries.insert(entries.end(), first + static_cast<std::ptrdiff_t>(b),
+                       first + static_cast<std::ptrdiff_t>(previous));
     }
+    index.swap(entries);
+}
+
+void SegData::eraseBlock(std::size_t b)
+{
+    std::size_t const previous = blocks.size();
+    std::vector<unsigned> entries;
+    entries.reserve(3 * (previous - 1));
+    for (std::size_t part = 0; part < 3; ++part) {
+        auto const first = index.begin() + static_cast<std::ptrdiff_t>(part * previous);
+        entries.insert(entries.end(), first, first + static_cast<std::ptrdiff_t>(b));
+        entries.insert(entries.end(), first + static_cast<std::ptrdiff_t>(b + 1),
+                       first + static_cast<std::ptrdiff_t>(previous));
+    }
+    index.swap(entries);
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(b));
+}
+
+void SegData::refreshFirstRun(std::size_t b, unsigned gapsBefore)
+{
+    firstPositions()[b] = blocks[b].pos[0];
+    firstColumns()[b] = blocks[b].pos[0] + gapsBefore;
 }
 
 void SegmentBuilder::reserve(std::size_t runs)
 {
-    data_.runs.reserve(runs);
-    data_.starts.reserve(runs);
+    std::size_t const blocks = (runs + SegData::kBlockRuns - 1) / SegData::kBlockRuns;
+    data_.blocks.reserve(blocks);
+    firstColumns_.reserve(blocks);
+    firstPositions_.reserve(blocks);
+    runCounts_.reserve(blocks);
+}
+
+void SegmentBuilder::addResidues(unsigned count)
+{
+    data_.residues += count;
+    if (count > 0)
+        data_.trailing = 0;
 }
 
 void SegmentBuilder::addGaps(unsigned count)
 {
     if (count == 0)
         return;
-    if (!data_.runs.empty() && data_.runs.back().pos == data_.residues) {
-        data_.runs.back().len += count;
-    } else {
-        data_.runs.push_back(GapRun{data_.residues, count});
-        data_.starts.push_back(data_.residues + data_.gaps);
+    data_.leading += data_.residues == 0 ? count : 0;
+    data_.trailing += count;
+    if (!data_.blocks.empty()) {
+        SegData::Block& last = data_.blocks.back();
+        unsigned const slot = runCounts_.back() - 1;
+        if (last.pos[slot] == data_.residues) {
+            last.len[slot] += count;
+            data_.gaps += count;
+            return;
+        }
     }
+    if (data_.blocks.empty() || runCounts_.back() == SegData::kBlockRuns) {
+        data_.blocks.emplace_back();
+        firstColumns_.push_back(data_.residues + data_.gaps);
+        firstPositions_.push_back(data_.residues);
+        runCounts_.push_back(0);
+    }
+    SegData::Block& block = data_.blocks.back();
+    unsigned const slot = runCounts_.back()++;
+    block.pos[slot] = data_.residues;
+    block.len[slot] = count;
+    block.start[slot] = data_.residues + data_.gaps - (firstColumns_.back() - firstPositions_.back());
     data_.gaps += count;
 }
 
@@ -321,43 +506,43 @@ void SegmentBuilder::addColumns(SegData const& row, std::uint64_t from, std::uin
         }
         column += count;
     };
-    for (GapRun const& run : row.runs) {
+    row.forEachRun([&](GapRun run, unsigned) {
         if (column >= to)
             return;
         addPiece(false, run.pos - residue);
         addPiece(true, run.len);
         residue = run.pos;
-    }
+    });
     addPiece(false, row.residues - residue);
 }
 
 boost::shared_ptr<SegData const> SegmentBuilder::build()
 {
-    data_.summarise(0);
+    data_.index = std::move(firstColumns_);
+    data_.index.insert(data_.index.end(), firstPositions_.begin(), firstPositions_.end());
+    data_.index.insert(data_.index.end(), runCounts_.begin(), runCounts_.end());
     return boost::make_shared<SegData>(std::move(data_));
 }
 
 boost::shared_ptr<SegData const> withResidueCount(SegData const& row, unsigned residues)
 {
-    boost::shared_ptr<SegData> resized = boost::make_shared<SegData>();
-    resized->residues = residues;
-    resized->gaps = row.gaps;
+    SegmentBuilder resized;
+    resized.reserve(row.runCount() + 1);
     unsigned const kept = std::min(residues, row.residues);
+    unsigned residue = 0;
     unsigned trailing = 0;
-    for (std::size_t i = 0; i < row.runs.size(); ++i) {
-        if (row.runs[i].pos < kept) {
-            resized->runs.push_back(row.runs[i]);
-            resized->starts.push_back(row.starts[i]);
+    row.forEachRun([&](GapRun run, unsigned) {
+        if (run.pos < kept) {
+            resized.addResidues(run.pos - residue);
+            resized.addGaps(run.len);
+            residue = run.pos;
         } else {
-            trailing += row.runs[i].len;
+            trailing += run.len;
         }
-    }
-    if (trailing > 0) {
-        resized->runs.push_back(GapRun{residues, trailing});
-        resized->starts.push_back(residues + row.gaps - trailing);
-    }
-    resized->summarise(0);
-    return resized;
+    });
+    resized.addResidues(residues - residue);
+    resized.addGaps(trailing);
+    return resized.build();
 }
 
 } // namespace detail

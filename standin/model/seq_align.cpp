@@ -79,18 +79,14 @@ void prefetchArray(Element const* elements, std::size_t count)
 void SeqAlign::prefetchRowsAfter(unsigned row) const
 {
 #if defined(__GNUC__)
-    // The data of the row four ahead, and the search summaries of the row two ahead, whose data
-    // the call two rows back fetched.
+    // The data of the row four ahead, and the block index of the row two ahead, whose data the
+    // call two rows back fetched.
     if (row + 4 < size())
         __builtin_prefetch(chunks_[row + 4].data_.get());
     if (row + 2 < size()) {
         detail::SegData const* const data = chunks_[row + 2].data_.get();
-        if (data) {
-            __builtin_prefetch(data->startSummary.data());
-            __builtin_prefetch(data->posSummary.data());
-            prefetchArray(data->starts.data(), data->starts.size());
-            prefetchArray(data->runs.data(), data->runs.size());
-        }
+        if (data)
+            prefetchArray(data->index.data(), data->index.size());
     }
 #else
     (void)row;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,91 @@ INSTANTIATE_TEST_SUITE_P(
                     ConversionCase{"A---", "011100", {0, 1, 1, 1, 1, 1}, {0, npos}},
                     ConversionCase{"---", "11100", {0, 0, 0, 0, 0}, {npos}},
                     ConversionCase{"", "00", {0, 0}, {npos}}));
+
+// The row text a segment stands for, with 'R' for residues.
+std::string textOf(SeqAlign::Segment const& segment)
+{
+    std::string text;
+    unsigned column = 0;
+    for (SeqAlign::GapRun const& run : segment.getGapRuns()) {
+        text.append(run.column - column, 'R');
+        text.append(run.length, '-');
+        column = run.column + run.length;
+    }
+    text.append(segment.getTotalLength() - column, 'R');
+    return text;
+}
+
+// Every query of a segment against the plain row it stands for.
+void expectSegmentMatches(std::string const& row, SeqAlign::Segment const& segment)
+{
+    ASSERT_EQ(row, textOf(segment));
+    unsigned const residues = static_cast<unsigned>(std::count(row.begin(), row.end(), 'R'));
+    ASSERT_EQ(residues, segment.getResidueCount());
+    ASSERT_EQ(row.size(), segment.getTotalLength());
+    ASSERT_EQ(row.find_first_not_of('-') == std::string::npos ? row.size() : row.find_first_not_of('-'),
+              segment.getLeadingGaps());
+    ASSERT_EQ(residues == 0 ? row.size() : row.size() - 1 - row.find_last_not_of('-'), segment.getTrailingGaps());
+    unsigned residue = 0;
+    for (unsigned column = 0; column < row.size(); ++column) {
+        bool const gap = row[column] == '-';
+        ASSERT_EQ(gap, segment.isGapAlign(column)) << column;
+        ASSERT_EQ(residue, segment.calcIndexAlign(column)) << column;
+        if (!gap) {
+            ASSERT_EQ(column, segment.calcIndexSeq(residue++));
+        }
+    }
+    ASSERT_EQ(npos, segment.calcIndexSeq(residues));
+}
+
+// Random gap edits on a row of a few hundred runs, so that runs move between the blocks the
+// layout keeps them in, blocks split, and emptied blocks go: after each edit every query agrees
+// with a plain row edited the same way, the segment equals one built afresh from that row, and
+// a copy taken before the edit still answers for the old row.
+TEST(Segment, RandomGapEditsAgreeWithAPlainRow)
+{
+    std::mt19937 random(19);
+    std::string row;
+    for (unsigned column = 0; column < 300; ++column)
+        row += random() % 3 == 0 ? '-' : 'R';
+    boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({row});
+    auto const pick = [&random](unsigned below) { return static_cast<unsigned>(random() % below); };
+    // Inserting gaps before residues with none makes runs; removing takes them away, so the
+    // phases grow the run count to several blocks' worth and then drain most of it.
+    for (unsigned step = 0; step < 1600; ++step) {
+        bool const inserting = (step / 400) % 2 == 0 ? pick(4) != 0 : pick(8) == 0;
+        unsigned const count = 1 + pick(inserting ? 6 : 12);
+        // Removals mostly aim at a run: the residue after a random gap column.
+        unsigned const residues = static_cast<unsigned>(std::count(row.begin(), row.end(), 'R'));
+        std::size_t const aim = pick(static_cast<unsigned>(row.size()));
+        unsigned const index = inserting || row[aim] != '-'
+                                   ? pick(residues + 2)
+                                   : static_cast<unsigned>(std::count(row.begin(), row.begin() + aim, 'R'));
+        std::size_t at = row.size();
+        for (std::size_t column = 0, seen = 0; column < row.size() && at == row.size(); ++column)
+            if (row[column] == 'R' && seen++ == index)
+                at = column;
+        SeqAlign::Segment const before = alignment->layout[0];
+        std::string const oldRow = row;
+        SCOPED_TRACE(std::string(inserting ? "insertGap " : "removeGap ") + std::to_string(index) + " " +
+                     std::to_string(count) + " at step " + std::to_string(step));
+        if (inserting) {
+            row.insert(at, count, '-');
+            ASSERT_EQ(count, alignment->layout[0].insertGap(index, count));
+        } else {
+            std::size_t first = at;
+            while (first > 0 && row[first - 1] == '-' && at - first < count)
+                --first;
+            row.erase(first, at - first);
+            ASSERT_EQ(at - first, alignment->layout[0].removeGap(index, count));
+        }
+        SeqAlign::Segment const& edited = static_cast<SeqAlign const&>(alignment->layout)[0];
+        expectSegmentMatches(row, edited);
+        ASSERT_EQ(textOf(before), oldRow);
+        ASSERT_EQ(static_cast<SeqAlign const&>(makeAlignment({row})->layout)[0], edited);
+        ASSERT_EQ(row == oldRow, before == edited);
+    }
+}
 
 TEST(Segment, CountsLeadingAndTrailingGaps)
 {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The gap layout of an alignment: one segment per row, each a run-length list of gap runs with
-// prefix sums, shared copy-on-write at two levels (chunks of rows, then segments) so that a
-// whole-layout copy costs O(R/256) and keeps alive only what later edits replace.
+// The gap layout of an alignment: one segment per row, each a run-length list of gap runs in
+// blocks of 16 with the first column of each block, shared copy-on-write at two levels (chunks of
+// rows, then segments) so that a whole-layout copy costs O(R/256) and keeps alive only what later
+// edits replace.
 //
 // Run (p, g) is g gaps in front of residue p; p == n means trailing gaps. Column <-> residue
-// conversions find the run through a summary of every 16th run, then its block: O(log g).
+// conversions find the block through its first columns or residues, then the run within it:
+// O(log g). A gap edit moves the runs of one block and the first columns of the blocks after it.
 #ifndef MARL_MODEL_SEQ_ALIGN_H
 #define MARL_MODEL_SEQ_ALIGN_H
 
@@ -50,10 +52,11 @@ public:
         // The column of residue index; npos when index >= n. O(log g)
         unsigned calcIndexSeq(unsigned index) const;
         // Adds count gaps just before residue index (index > n counts as n), clamped so the row
-        // stays within kMaxTotalLength. Returns the number inserted. O(log g + g)
+        // stays within kMaxTotalLength. Returns the number inserted. O(log g + g/16) in place,
+        // O(g) when the data is shared and first copied or a full block splits.
         unsigned insertGap(unsigned index, unsigned count);
         // Removes min(count, g) gaps from the run in front of residue index (its last columns).
-        // Returns the number removed. O(log g + g)
+        // Returns the number removed. O(log g + g/16) in place, O(g) when the data is shared.
         unsigned removeGap(unsigned index, unsigned count);
         // Same residue count and the same runs; shared data compares by pointer first.
         bool operator==(Segment const& other) const;
