@@ -103,13 +103,15 @@ bool Alignment::align(std::vector<char>& text, unsigned row, bool stopAtLastResi
         return false;
     SeqAlign::Segment const& segment = layout[row];
     detail::SegData const& runs = segment.data();
-    std::vector<Residue> const& residues = rows_[row]->residues;
+    // Held in locals, which the characters written cannot alias.
+    Residue const* const residues = rows_[row]->residues.data();
+    std::size_t const available = rows_[row]->residues.size();
     text.reserve(segment.getTotalLength());
     unsigned residue = 0;
     // A stale segment may name more residues than the sequence holds; those read as gaps.
     auto addResidues = [&](unsigned end) {
         for (; residue < end; ++residue)
-            text.push_back(residue < residues.size() ? residues[residue].getCode() : '-');
+            text.push_back(residue < available ? residues[residue].getCode() : '-');
     };
     runs.forEachRun([&](detail::GapRun run, unsigned) {
         addResidues(run.pos);

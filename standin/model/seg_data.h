@@ -67,11 +67,18 @@ struct SegData {
     template <typename Visitor>
     void forEachRun(Visitor visit) const
     {
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            Block const& block = blocks[b];
-            unsigned const gapsBefore = gapsBeforeBlock(b);
-            for (unsigned k = 0; k < runCounts()[b]; ++k)
-                visit(GapRun{block.pos[k], block.len[k]}, block.start[k] + gapsBefore);
+        // Held in locals: a visitor that writes characters could alias the index, and the
+        // compiler would then read it again for every run.
+        std::size_t const count = blocks.size();
+        Block const* const first = blocks.data();
+        unsigned const* const columns = firstColumns();
+        unsigned const* const positions = firstPositions();
+        unsigned const* const runs = runCounts();
+        for (std::size_t b = 0; b < count; ++b) {
+            unsigned const gapsBefore = columns[b] - positions[b];
+            unsigned const inBlock = runs[b];
+            for (unsigned k = 0; k < inBlock; ++k)
+                visit(GapRun{first[b].pos[k], first[b].len[k]}, first[b].start[k] + gapsBefore);
         }
     }
     // Same residues and runs, however they are split into blocks. O(g)
