@@ -91,6 +91,11 @@ struct SegData {
     void refreshFirstRun(std::size_t b, unsigned gapsBefore);
 };
 
+// Starts loading the block of row that holds the column most recently searched in any row. A
+// sweep searches the same column row after row, so the layout calls this for the next row while
+// the current one is edited. O(g/16) on the row's index, which must already be cached.
+void prefetchBlockAtLastColumn(SegData const& row);
+
 // Builds segment data from pieces laid out left to right; adjacent pieces of one kind merge.
 class SegmentBuilder {
 public:

@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Marl {
 
@@ -79,9 +80,13 @@ unsigned columnOf(SegData const& data, RunPlace place)
     return data.blocks[place.block].start[place.slot] + data.gapsBeforeBlock(place.block);
 }
 
+// The column the last search looked for; only a prefetch hint, so relaxed order will do.
+std::atomic<unsigned> lastColumnSearched{0};
+
 // The last run starting at or before column; false when there is none.
 bool runAtOrBeforeColumn(SegData const& data, unsigned column, RunPlace& place)
 {
+    lastColumnSearched.store(column, std::memory_order_relaxed);
     std::size_t const blocks =
         countInFront(data.firstColumns(), data.blockCount(), [column](unsigned first) { return first <= column; });
     if (blocks == 0)
@@ -442,6 +447,23 @@ void SegData::refreshFirstRun(std::size_t b, unsigned gapsBefore)
 {
     firstPositions()[b] = blocks[b].pos[0];
     firstColumns()[b] = blocks[b].pos[0] + gapsBefore;
+}
+
+void prefetchBlockAtLastColumn(SegData const& row)
+{
+#if defined(__GNUC__)
+    unsigned const column = lastColumnSearched.load(std::memory_order_relaxed);
+    std::size_t const blocks =
+        countInFront(row.firstColumns(), row.blockCount(), [column](unsigned first) { return first <= column; });
+    if (blocks == 0)
+        return;
+    SegData::Block const& block = row.blocks[blocks - 1];
+    __builtin_prefetch(block.start);
+    __builtin_prefetch(block.pos);
+    __builtin_prefetch(block.len);
+#else
+    (void)row;
+#endif
 }
 
 void SegmentBuilder::reserve(std::size_t runs)

@@ -79,14 +79,20 @@ void prefetchArray(Element const* elements, std::size_t count)
 void SeqAlign::prefetchRowsAfter(unsigned row) const
 {
 #if defined(__GNUC__)
-    // The data of the row four ahead, and the block index of the row two ahead, whose data the
-    // call two rows back fetched.
+    // The data of the row four ahead, the block index of the row two ahead, whose data the
+    // call two rows back fetched, and the block of the next row at the column last searched,
+    // whose index the previous call fetched.
     if (row + 4 < size())
         __builtin_prefetch(chunks_[row + 4].data_.get());
     if (row + 2 < size()) {
         detail::SegData const* const data = chunks_[row + 2].data_.get();
         if (data)
             prefetchArray(data->index.data(), data->index.size());
+    }
+    if (row + 1 < size()) {
+        detail::SegData const* const data = chunks_[row + 1].data_.get();
+        if (data)
+            detail::prefetchBlockAtLastColumn(*data);
     }
 #else
     (void)row;
