@@ -101,13 +101,34 @@ void SeqAlign::prefetchRowsAfter(unsigned row) const
 
 unsigned SeqAlign::getMaxTotalLength() const
 {
-    unsigned longest = 0;
+    return largestOverChunks(&Chunk::longest);
+}
+
+unsigned SeqAlign::largestOverChunks(unsigned Chunk::*length) const
+{
+    unsigned largest = 0;
     for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
         Chunk const& chunk = chunks_.chunk(index);
         chunk.measure();
-        longest = std::max(longest, chunk.longest);
+        largest = std::max(largest, chunk.*length);
     }
-    return longest;
+    return largest;
+}
+
+template <typename ChunkMayHold, typename RowMatches>
+std::vector<unsigned> SeqAlign::rowsWhere(ChunkMayHold chunkMayHold, RowMatches rowMatches) const
+{
+    std::vector<unsigned> rows;
+    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
+        Chunk const& chunk = chunks_.chunk(index);
+        chunk.measure();
+        if (!chunkMayHold(chunk))
+            continue;
+        for (std::size_t offset = 0; offset < chunk.items.size(); ++offset)
+            if (rowMatches(chunk.items[offset].getTotalLength()))
+                rows.push_back(chunks_.chunkStart(index) + static_cast<unsigned>(offset));
+    }
+    return rows;
 }
 
 void SeqAlign::Chunk::measure() const
@@ -128,17 +149,8 @@ void SeqAlign::Chunk::measure() const
 
 std::vector<unsigned> SeqAlign::rowsShorterThan(unsigned width) const
 {
-    std::vector<unsigned> rows;
-    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
-        Chunk const& chunk = chunks_.chunk(index);
-        chunk.measure();
-        if (chunk.shortest >= width)
-            continue;
-        for (std::size_t offset = 0; offset < chunk.items.size(); ++offset)
-            if (chunk.items[offset].getTotalLength() < width)
-                rows.push_back(chunks_.chunkStart(index) + static_cast<unsigned>(offset));
-    }
-    return rows;
+    return rowsWhere([width](Chunk const& chunk) { return chunk.shortest < width; },
+                     [width](unsigned length) { return length < width; });
 }
 
 unsigned SeqAlign::removeGap(unsigned index, unsigned count, unsigned row)
@@ -155,28 +167,13 @@ unsigned SeqAlign::removeGap(unsigned index, unsigned count, unsigned row)
 
 unsigned SeqAlign::getLastResidueEnd() const
 {
-    unsigned end = 0;
-    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
-        Chunk const& chunk = chunks_.chunk(index);
-        chunk.measure();
-        end = std::max(end, chunk.residueEnd);
-    }
-    return end;
+    return largestOverChunks(&Chunk::residueEnd);
 }
 
 std::vector<unsigned> SeqAlign::rowsNotOfLength(unsigned width) const
 {
-    std::vector<unsigned> rows;
-    for (std::size_t index = 0; index < chunks_.chunkCount(); ++index) {
-        Chunk const& chunk = chunks_.chunk(index);
-        chunk.measure();
-        if (chunk.shortest == width && chunk.longest == width)
-            continue;
-        for (std::size_t offset = 0; offset < chunk.items.size(); ++offset)
-            if (chunk.items[offset].getTotalLength() != width)
-                rows.push_back(chunks_.chunkStart(index) + static_cast<unsigned>(offset));
-    }
-    return rows;
+    return rowsWhere([width](Chunk const& chunk) { return chunk.shortest != width || chunk.longest != width; },
+                     [width](unsigned length) { return length != width; });
 }
 
 void SeqAlign::removeTrailingGaps()

@@ -124,6 +124,13 @@ private:
     unsigned getLastResidueEnd() const;
     // The rows whose total length is not width, ascending. As rowsShorterThan.
     std::vector<unsigned> rowsNotOfLength(unsigned width) const;
+    // The largest of a length each chunk remembers (longest or residueEnd). O(R/256) plus O(256)
+    // per chunk written since its lengths were last known.
+    unsigned largestOverChunks(unsigned Chunk::*length) const;
+    // The rows whose total length satisfies rowMatches, ascending, looking only into the chunks
+    // whose remembered lengths chunkMayHold says could hold one.
+    template <typename ChunkMayHold, typename RowMatches>
+    std::vector<unsigned> rowsWhere(ChunkMayHold chunkMayHold, RowMatches rowMatches) const;
     // True when row's segment is the same shared data in both layouts. O(1)
     bool sharesRow(SeqAlign const& other, unsigned row) const;
     // The rows, among those both layouts have, whose segments are not the same shared data.
