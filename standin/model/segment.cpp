@@ -131,16 +131,39 @@ RunPlace runAtOrAfterResidue(SegData const& data, unsigned index)
 void shiftBlocksFrom(SegData& data, std::size_t first, unsigned delta)
 {
     unsigned* const firstColumns = data.firstColumns();
-    for (std::size_t block = first; block < data.blockCount(); ++block)
+    std::size_t const count = data.blockCount();
+    for (std::size_t block = first; block < count; ++block)
         firstColumns[block] += delta;
+}
+
+// Adds delta to the occupied slots [first, count) of keys: a select per slot over all of them, a
+// fixed trip count that the compiler vectorises.
+void addToSlots(unsigned (&keys)[SegData::kBlockRuns], unsigned first, unsigned count, unsigned delta)
+{
+    for (unsigned i = 0; i < SegData::kBlockRuns; ++i)
+        keys[i] += i >= first && i < count ? delta : 0u;
+}
+
+// Puts value at slot, moving the slots after it up by one; the last slot's key falls off.
+void insertSlot(unsigned (&keys)[SegData::kBlockRuns], unsigned slot, unsigned value)
+{
+    for (unsigned i = SegData::kBlockRuns - 1; i > slot; --i)
+        keys[i] = keys[i - 1];
+    keys[slot] = value;
+}
+
+// Removes slot, moving the slots after it down by one; the last slot gets filler.
+void eraseSlot(unsigned (&keys)[SegData::kBlockRuns], unsigned slot, unsigned filler)
+{
+    for (unsigned i = slot; i + 1 < SegData::kBlockRuns; ++i)
+        keys[i] = keys[i + 1];
+    keys[SegData::kBlockRuns - 1] = filler;
 }
 
 // Moves the runs of block from slot first on, and the blocks after it, by delta columns.
 void shiftColumnsFrom(SegData& data, std::size_t block, unsigned first, unsigned delta)
 {
-    SegData::Block& runs = data.blocks[block];
-    for (unsigned slot = first; slot < data.runCounts()[block]; ++slot)
-        runs.start[slot] += delta;
+    addToSlots(data.blocks[block].start, first, data.runCounts()[block], delta);
     shiftBlocksFrom(data, block + 1, delta);
 }
 
@@ -195,15 +218,10 @@ void insertRun(SegData& data, RunPlace place, unsigned pos, unsigned len)
     unsigned const gapsInFront = slot < count     ? runs.start[slot] - runs.pos[slot]
                                  : count == 0     ? 0
                                                   : runs.start[count - 1] - runs.pos[count - 1] + runs.len[count - 1];
-    for (unsigned moved = count; moved > slot; --moved) {
-        runs.pos[moved] = runs.pos[moved - 1];
-        runs.len[moved] = runs.len[moved - 1];
-        runs.start[moved] = runs.start[moved - 1];
-    }
-    runs.pos[slot] = pos;
-    runs.len[slot] = len;
-    runs.start[slot] = pos + gapsInFront;
-    ++data.runCounts()[block];
+    insertSlot(runs.pos, slot, pos);
+    insertSlot(runs.len, slot, len);
+    insertSlot(runs.start, slot, pos + gapsInFront);
+    data.runCounts()[block] = count + 1;
     if (slot == 0)
         data.refreshFirstRun(block, gapsBefore);
     shiftColumnsFrom(data, block, slot + 1, len);
@@ -221,14 +239,11 @@ void eraseRun(SegData& data, RunPlace place, unsigned removed)
     }
     unsigned const gapsBefore = data.gapsBeforeBlock(block);
     SegData::Block& runs = data.blocks[block];
-    for (unsigned slot = place.slot; slot + 1 < count; ++slot) {
-        runs.pos[slot] = runs.pos[slot + 1];
-        runs.len[slot] = runs.len[slot + 1];
-        runs.start[slot] = runs.start[slot + 1] - removed;
-    }
-    runs.pos[count - 1] = runs.start[count - 1] = SegData::kNoKey;
-    runs.len[count - 1] = 0;
-    --data.runCounts()[block];
+    eraseSlot(runs.pos, place.slot, SegData::kNoKey);
+    eraseSlot(runs.len, place.slot, 0);
+    eraseSlot(runs.start, place.slot, SegData::kNoKey);
+    addToSlots(runs.start, place.slot, count - 1, 0u - removed);
+    data.runCounts()[block] = count - 1;
     if (place.slot == 0)
         data.refreshFirstRun(block, gapsBefore);
     shiftBlocksFrom(data, block + 1, 0u - removed);
@@ -244,6 +259,86 @@ SegData& writableData(boost::shared_ptr<SegData const>& data)
         data = boost::make_shared<SegData>(*data);
     // Every SegData is created non-const (make_shared<SegData>), so writing through it is sound.
     return const_cast<SegData&>(*data);
+}
+
+// Where a gap edit in front of residue index goes: the first run in front of a residue at or after
+// it, which is the run to grow or shrink when its pos is index.
+struct GapTarget {
+    unsigned index;
+    RunPlace place;
+};
+
+GapTarget targetOfResidue(SegData const& data, unsigned index)
+{
+    index = std::min(index, data.residues);
+    return GapTarget{index, runAtOrAfterResidue(data, index)};
+}
+
+// The target of the residue at or after column (calcIndexAlign), found with one search by column
+// rather than one by column and one by residue. residueColumn gets that residue's column, or the
+// row's length past the last residue: where the gaps in front of it end.
+GapTarget targetOfColumn(SegData const& data, unsigned column, unsigned& residueColumn)
+{
+    unsigned const total = data.residues + data.gaps;
+    column = std::min(column, total);
+    RunPlace place;
+    if (!runAtOrBeforeColumn(data, column, place)) {
+        residueColumn = column;
+        return GapTarget{column, RunPlace{0, 0}};
+    }
+    unsigned const start = columnOf(data, place);
+    unsigned const pos = data.blocks[place.block].pos[place.slot];
+    unsigned const len = data.blocks[place.block].len[place.slot];
+    if (column - start <= len) {
+        // In the run or on the residue just after it: the run in front of pos.
+        residueColumn = start + len;
+        return GapTarget{pos, place};
+    }
+    residueColumn = column;
+    RunPlace const next = place.slot + 1 < data.runCounts()[place.block] ? RunPlace{place.block, place.slot + 1}
+                                                                         : RunPlace{place.block + 1, 0};
+    return GapTarget{column - (start - pos) - len, next};
+}
+
+// Adds count gaps at target, clamped to kMaxTotalLength; returns the number added.
+unsigned addGaps(boost::shared_ptr<SegData const>& handle, GapTarget const& target, unsigned count)
+{
+    SegData const& old = dataOf(handle);
+    unsigned const total = old.residues + old.gaps;
+    count = std::min(count, total >= SeqAlign::kMaxTotalLength ? 0u : SeqAlign::kMaxTotalLength - total);
+    if (count == 0)
+        return 0;
+    RunPlace const place = target.place;
+    SegData& edited = writableData(handle);
+    if (place.block < edited.blockCount() && edited.blocks[place.block].pos[place.slot] == target.index) {
+        edited.blocks[place.block].len[place.slot] += count;
+        shiftColumnsFrom(edited, place.block, place.slot + 1, count);
+    } else {
+        insertRun(edited, place, target.index, count);
+    }
+    edited.gaps += count;
+    edited.leading += target.index == 0 ? count : 0;
+    edited.trailing += target.index == edited.residues ? count : 0;
+    return count;
+}
+
+// Removes up to count gaps from the run in front of target's residue; returns the number removed.
+unsigned takeGaps(boost::shared_ptr<SegData const>& handle, GapTarget const& target, unsigned count)
+{
+    SegData const& old = dataOf(handle);
+    RunPlace const place = target.place;
+    if (count == 0 || place.block == old.blockCount() || old.blocks[place.block].pos[place.slot] != target.index)
+        return 0;
+    unsigned const removed = std::min(count, old.blocks[place.block].len[place.slot]);
+    SegData& edited = writableData(handle);
+    if ((edited.blocks[place.block].len[place.slot] -= removed) == 0)
+        eraseRun(edited, place, removed);
+    else
+        shiftColumnsFrom(edited, place.block, place.slot + 1, 0u - removed);
+    edited.gaps -= removed;
+    edited.leading -= target.index == 0 ? removed : 0;
+    edited.trailing -= target.index == edited.residues ? removed : 0;
+    return removed;
 }
 
 } // namespace
@@ -331,42 +426,36 @@ unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
 
 unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
 {
-    SegData const& old = dataOf(data_);
-    unsigned const total = old.residues + old.gaps;
-    count = std::min(count, total >= kMaxTotalLength ? 0u : kMaxTotalLength - total);
-    if (count == 0)
-        return 0;
-    index = std::min(index, old.residues);
-    SegData& edited = writableData(data_);
-    RunPlace const place = runAtOrAfterResidue(edited, index);
-    if (place.block < edited.blockCount() && edited.blocks[place.block].pos[place.slot] == index) {
-        edited.blocks[place.block].len[place.slot] += count;
-        shiftColumnsFrom(edited, place.block, place.slot + 1, count);
-    } else {
-        insertRun(edited, place, index, count);
-    }
-    edited.gaps += count;
-    edited.leading += index == 0 ? count : 0;
-    edited.trailing += index == edited.residues ? count : 0;
-    return count;
+    return addGaps(data_, targetOfResidue(dataOf(data_), index), count);
 }
 
 unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
 {
-    SegData const& old = dataOf(data_);
-    index = std::min(index, old.residues);
-    RunPlace const place = runAtOrAfterResidue(old, index);
-    if (count == 0 || place.block == old.blockCount() || old.blocks[place.block].pos[place.slot] != index)
-        return 0;
-    unsigned const removed = std::min(count, old.blocks[place.block].len[place.slot]);
-    SegData& edited = writableData(data_);
-    if ((edited.blocks[place.block].len[place.slot] -= removed) == 0)
-        eraseRun(edited, place, removed);
-    else
-        shiftColumnsFrom(edited, place.block, place.slot + 1, 0u - removed);
-    edited.gaps -= removed;
-    edited.leading -= index == 0 ? removed : 0;
-    edited.trailing -= index == edited.residues ? removed : 0;
+    return takeGaps(data_, targetOfResidue(dataOf(data_), index), count);
+}
+
+unsigned SeqAlign::Segment::insertGapAtColumn(unsigned column, unsigned count)
+{
+    unsigned firstNew = 0;
+    return insertGapAtColumn(column, count, firstNew);
+}
+
+unsigned SeqAlign::Segment::removeGapAtColumn(unsigned column, unsigned count)
+{
+    unsigned firstRemoved = 0;
+    return removeGapAtColumn(column, count, firstRemoved);
+}
+
+unsigned SeqAlign::Segment::insertGapAtColumn(unsigned column, unsigned count, unsigned& firstNew)
+{
+    return addGaps(data_, targetOfColumn(dataOf(data_), column, firstNew), count);
+}
+
+unsigned SeqAlign::Segment::removeGapAtColumn(unsigned column, unsigned count, unsigned& firstRemoved)
+{
+    unsigned runEnd = 0;
+    unsigned const removed = takeGaps(data_, targetOfColumn(dataOf(data_), column, runEnd), count);
+    firstRemoved = runEnd - removed;
     return removed;
 }
 
