@@ -83,22 +83,11 @@ struct Ours {
     static unsigned residueAt(Row const& row, unsigned column) { return segment(row).calcIndexAlign(column); }
     static unsigned columnOf(Row const& row, unsigned residue) { return segment(row).calcIndexSeq(residue); }
     static bool isGap(Row const& row, unsigned column) { return segment(row).isGapAlign(column); }
-    static void insertGaps(Row& row, unsigned column, unsigned count)
-    {
-        SeqAlign::Segment& edited = row->layout[0];
-        edited.insertGap(edited.calcIndexAlign(column), count);
-    }
-    static void removeGaps(Row& row, unsigned column, unsigned count)
-    {
-        SeqAlign::Segment& edited = row->layout[0];
-        edited.removeGap(edited.calcIndexAlign(column), count);
-    }
+    static void insertGaps(Row& row, unsigned column, unsigned count) { row->layout[0].insertGapAtColumn(column, count); }
+    static void removeGaps(Row& row, unsigned column, unsigned count) { row->layout[0].removeGapAtColumn(column, count); }
     static void render(Row const& row, std::vector<char>& text) { row->align(text, 0, false); }
     static Copy copy(Row const& row) { return segment(row); }
-    static void insertGaps(Copy& copy, unsigned column, unsigned count)
-    {
-        copy.insertGap(copy.calcIndexAlign(column), count);
-    }
+    static void insertGaps(Copy& copy, unsigned column, unsigned count) { copy.insertGapAtColumn(column, count); }
     static std::size_t length(Copy const& copy) { return copy.getTotalLength(); }
 };
 
@@ -420,18 +409,14 @@ struct OurAlignment {
     static void insertGapColumn(Rows& alignment, unsigned column)
     {
         SeqAlign& layout = alignment->layout;
-        for (unsigned row = 0; row < layout.size(); ++row) {
-            SeqAlign::Segment& segment = layout[row];
-            segment.insertGap(segment.calcIndexAlign(column), 1);
-        }
+        for (unsigned row = 0; row < layout.size(); ++row)
+            layout[row].insertGapAtColumn(column, 1);
     }
     static void removeGapColumn(Rows& alignment, unsigned column)
     {
         SeqAlign& layout = alignment->layout;
-        for (unsigned row = 0; row < layout.size(); ++row) {
-            SeqAlign::Segment& segment = layout[row];
-            segment.removeGap(segment.calcIndexAlign(column), 1);
-        }
+        for (unsigned row = 0; row < layout.size(); ++row)
+            layout[row].removeGapAtColumn(column, 1);
     }
     static std::string rowText(Rows const& alignment, unsigned row)
     {

@@ -20,8 +20,6 @@ using detail::restoreSelection;
 using detail::undoOnAlignment;
 using Marl::Cmd::detail::gapRunStart;
 using Marl::Cmd::detail::gapsFrom;
-using Marl::Cmd::detail::insertGapsAt;
-using Marl::Cmd::detail::removeGapsAt;
 using Marl::Cmd::detail::segmentOf;
 
 namespace {
@@ -164,15 +162,15 @@ void AlignSlideBlock::slideRight(Alignment& alignment, SlideBlockData const& dat
         for (unsigned row : data.rows) {
             if (row >= alignment.size() || pastBlock >= alignment.getTotalLength(row))
                 continue;
-            removeGapsAt(alignment, row, data.endColumn + 1, distance);
-            insertGapsAt(alignment, row, data.startColumn, distance);
+            alignment.removeGapAtColumn(data.endColumn + 1, distance, row);
+            alignment.insertGapAtColumn(data.startColumn, distance, row);
         }
     } else {
         if (distance == 0)
             return;
         for (unsigned row : data.rows)
             if (row < alignment.size() && alignment.getTotalLength(row) > data.startColumn)
-                insertGapsAt(alignment, row, data.startColumn, distance);
+                alignment.insertGapAtColumn(data.startColumn, distance, row);
     }
     start += distance;
     end += distance;
@@ -195,12 +193,12 @@ void AlignSlideBlock::slideLeft(Alignment& alignment, SlideBlockData const& data
     long long const afterBlock = static_cast<long long>(data.endColumn) - distance + 1;
     auto insertAfterBlock = [&](unsigned row, unsigned count) {
         if (afterBlock >= 0 && afterBlock < alignment.getTotalLength(row))
-            insertGapsAt(alignment, row, static_cast<unsigned>(afterBlock), count);
+            alignment.insertGapAtColumn(static_cast<unsigned>(afterBlock), count, row);
     };
     for (unsigned row : data.rows) {
         if (row >= alignment.size())
             continue;
-        removeGapsAt(alignment, row, data.startColumn - distance, distance);
+        alignment.removeGapAtColumn(data.startColumn - distance, distance, row);
         insertAfterBlock(row, distance);
     }
     start -= distance;

@@ -65,7 +65,7 @@ unsigned removeRunGaps(Alignment& alignment, unsigned row, unsigned column, unsi
     if (count == 0 || column >= segment.getTotalLength() || !segment.isGapAlign(column))
         return 0;
     unsigned const wanted = std::min(count, gapsFrom(segment, column));
-    return alignment.removeGap(segment.calcIndexAlign(column), wanted, row);
+    return alignment.removeGapAtColumn(column, wanted, row);
 }
 
 // Where a fixed block's residues stood before a gesture: for each of its rows that holds a
@@ -157,7 +157,7 @@ void GapProcessor::Insert(unsigned row, unsigned column, unsigned count, bool)
 {
     if (!isEditable(row))
         return;
-    alignment->insertGap(segmentOf(*alignment, row).calcIndexAlign(column), count, row);
+    alignment->insertGapAtColumn(column, count, row);
 }
 
 bool GapProcessor::Delete(unsigned row, unsigned column, unsigned& count, bool)

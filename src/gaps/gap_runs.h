@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // A row's segment read without un-sharing undo snapshots, and the bounds of the gap run around a
-// gap column, read from that segment in O(log g) instead of from its row text; gaps put in or taken
-// out at a row's column through it.
+// gap column, read from that segment in O(log g) instead of from its row text.
 #ifndef MARL_SRC_GAPS_GAP_RUNS_H
 #define MARL_SRC_GAPS_GAP_RUNS_H
 
@@ -17,18 +16,6 @@ namespace detail {
 inline SeqAlign::Segment const& segmentOf(Alignment const& alignment, unsigned row)
 {
     return alignment.layout[row];
-}
-
-// Inserts count gaps into row just before column, so that the columns from there on move right.
-inline void insertGapsAt(Alignment& alignment, unsigned row, unsigned column, unsigned count)
-{
-    alignment.insertGap(segmentOf(alignment, row).calcIndexAlign(column), count, row);
-}
-
-// Removes count gaps of row starting at column, so that the columns after them move left.
-inline void removeGapsAt(Alignment& alignment, unsigned row, unsigned column, unsigned count)
-{
-    alignment.removeGap(segmentOf(alignment, row).calcIndexAlign(column), count, row);
 }
 
 // The first column of the gap run holding gap column g.

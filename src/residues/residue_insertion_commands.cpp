@@ -10,7 +10,6 @@
 #include "command/column_range.h"
 #include "command/editable_rows.h"
 #include "command/selection_restore.h"
-#include "gaps/gap_runs.h"
 
 #include <boost/any.hpp>
 #include <boost/make_shared.hpp>
@@ -24,7 +23,6 @@ namespace Marl {
 namespace Cmd {
 
 using detail::executeOnAlignment;
-using detail::insertGapsAt;
 using detail::isEditableRow;
 using detail::rangeEnd;
 using detail::restoreSelection;
@@ -111,7 +109,7 @@ void keepBlocksAfterTyping(Alignment& alignment, unsigned row, unsigned column, 
         std::uint64_t const end = std::min<std::uint64_t>(std::uint64_t(last) + 1, alignment.size());
         for (std::uint64_t other = first; other < end; ++other)
             if (other != row)
-                insertGapsAt(alignment, static_cast<unsigned>(other), column, inserted);
+                alignment.insertGapAtColumn(column, inserted, static_cast<unsigned>(other));
         alignment.setFixedBlocks(blocks);
         return;
     }
@@ -119,7 +117,7 @@ void keepBlocksAfterTyping(Alignment& alignment, unsigned row, unsigned column, 
         return;
     for (FixedBlock const& block : alignment.fixedBlocks) {
         if (block.firstRow <= row && row <= block.lastRow && block.startColumn > column) {
-            insertGapsAt(alignment, row, column + inserted, replaced - inserted);
+            alignment.insertGapAtColumn(column + inserted, replaced - inserted, row);
             return;
         }
     }
@@ -183,8 +181,8 @@ void keepBlocksAfterPaste(boost::shared_ptr<Alignment>& alignment, unsigned row,
     if (pasted.columnGrowth == 0 || !alignment->getLastFixedPos(row, lastFixed))
         return;
     if (pasted.columnGrowth < 0) {
-        insertGapsAt(*alignment, row, pasted.column + pasted.insertedColumns,
-                     static_cast<unsigned>(-pasted.columnGrowth));
+        alignment->insertGapAtColumn(pasted.column + pasted.insertedColumns, static_cast<unsigned>(-pasted.columnGrowth),
+                                     row);
         return;
     }
     int first = static_cast<int>(row), last = first;

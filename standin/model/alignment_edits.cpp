@@ -37,36 +37,55 @@ boost::shared_ptr<Alignment::Delta> Alignment::noOpDelta() const
     return boost::shared_ptr<Delta>(new Delta(descriptor_, Delta::kNoOp));
 }
 
-unsigned Alignment::insertGap(unsigned index, unsigned count, unsigned row)
+template <typename Edit>
+unsigned Alignment::editGaps(unsigned row, bool adding, Edit edit)
 {
     if (row >= size())
         return 0;
     reconcileRow(row);
     SeqAlign::Segment edited = segmentOf(row);
-    unsigned const column = columnOfResidue(edited, index);
-    unsigned const inserted = edited.insertGap(index, count);
-    if (inserted == 0)
+    unsigned column = 0;
+    unsigned const changed = edit(edited, column);
+    if (changed == 0)
         return 0;
     layout[row] = edited;
-    selection.adjustForInsertion(column, inserted, row);
+    if (adding)
+        selection.adjustForInsertion(column, changed, row);
+    else
+        selection.adjustForDeletion(column, changed, row);
     refreshAfterEdit(row);
-    return inserted;
+    return changed;
+}
+
+unsigned Alignment::insertGap(unsigned index, unsigned count, unsigned row)
+{
+    return editGaps(row, true, [index, count](SeqAlign::Segment& edited, unsigned& column) {
+        column = columnOfResidue(edited, index);
+        return edited.insertGap(index, count);
+    });
 }
 
 unsigned Alignment::removeGap(unsigned index, unsigned count, unsigned row)
 {
-    if (row >= size())
-        return 0;
-    reconcileRow(row);
-    SeqAlign::Segment edited = segmentOf(row);
-    unsigned const column = columnOfResidue(edited, index);
-    unsigned const removed = edited.removeGap(index, count);
-    if (removed == 0)
-        return 0;
-    layout[row] = edited;
-    selection.adjustForDeletion(column - removed, removed, row);
-    refreshAfterEdit(row);
-    return removed;
+    return editGaps(row, false, [index, count](SeqAlign::Segment& edited, unsigned& column) {
+        unsigned const removed = edited.removeGap(index, count);
+        column = columnOfResidue(edited, index);
+        return removed;
+    });
+}
+
+unsigned Alignment::insertGapAtColumn(unsigned column, unsigned count, unsigned row)
+{
+    return editGaps(row, true, [column, count](SeqAlign::Segment& edited, unsigned& firstNew) {
+        return edited.insertGapAtColumn(column, count, firstNew);
+    });
+}
+
+unsigned Alignment::removeGapAtColumn(unsigned column, unsigned count, unsigned row)
+{
+    return editGaps(row, false, [column, count](SeqAlign::Segment& edited, unsigned& firstRemoved) {
+        return edited.removeGapAtColumn(column, count, firstRemoved);
+    });
 }
 
 boost::shared_ptr<Alignment::Delta> Alignment::cut(unsigned start, unsigned length, unsigned row)

@@ -29,9 +29,13 @@ struct GapRun {
 // O(kBlockRuns + g/kBlockRuns), where one array of prefix sums would shift every later run.
 struct SegData {
     static const unsigned kBlockRuns = 16;
+    // A builder fills blocks this far: each has room for four runs that later edits add before
+    // it splits, which reallocates the row's blocks and index.
+    static const unsigned kBuiltRuns = 12;
     // The key of an empty slot: past every column and pos, so that a search may count over a
-    // whole block.
-    static const unsigned kNoKey = 0xFFFFFFFFu;
+    // whole block; below 2^31, as every column and pos is, so that searches may compare keys as
+    // signed integers.
+    static const unsigned kNoKey = 0x7FFFFFFFu;
     // Each array fills one cache line.
     struct alignas(64) Block {
         unsigned pos[kBlockRuns];

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <atomic>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Marl {
 
 namespace {
@@ -24,6 +28,17 @@ struct RunPlace {
 // several entries per instruction and nothing waits on an earlier load.
 const std::size_t kScannedEntries = 64;
 
+// The key tests of the counts below. Keys and bounds stay below 2^31 (see SegData::kNoKey), so they
+// compare as signed integers, which SSE2 compares in one instruction where unsigned ones take three.
+struct AtMost {
+    int bound;
+    bool operator()(int key) const { return key <= bound; }
+};
+struct Below {
+    int bound;
+    bool operator()(int key) const { return key < bound; }
+};
+
 // The number of leading keys for which inFront holds; keys are partitioned by it. Beyond
 // kScannedEntries a binary search whose step is a conditional move rather than a branch, which
 // would be mispredicted half the time; both candidates for the next probe are fetched ahead.
@@ -34,7 +49,7 @@ std::size_t countInFront(unsigned const* keys, std::size_t count, Predicate inFr
         // 32-bit counts keep the vectorised compares at four keys per instruction.
         unsigned counted = 0;
         for (std::size_t i = 0; i < count; ++i)
-            counted += inFront(keys[i]) ? 1u : 0u;
+            counted += inFront(static_cast<int>(keys[i])) ? 1u : 0u;
         return counted;
     }
     unsigned const* first = keys;
@@ -45,10 +60,10 @@ std::size_t countInFront(unsigned const* keys, std::size_t count, Predicate inFr
         __builtin_prefetch(first + half / 2);
         __builtin_prefetch(first + half + half / 2);
 #endif
-        first = inFront(first[half]) ? first + half : first;
+        first = inFront(static_cast<int>(first[half])) ? first + half : first;
         length -= half;
     }
-    return static_cast<std::size_t>(first - keys) + (inFront(*first) ? 1 : 0);
+    return static_cast<std::size_t>(first - keys) + (inFront(static_cast<int>(*first)) ? 1 : 0);
 }
 
 // The same over every slot of a block: empty slots hold kNoKey, which no query puts in front,
@@ -58,7 +73,7 @@ unsigned countInBlock(unsigned const (&keys)[SegData::kBlockRuns], Predicate inF
 {
     unsigned counted = 0;
     for (unsigned i = 0; i < SegData::kBlockRuns; ++i)
-        counted += inFront(keys[i]) ? 1u : 0u;
+        counted += inFront(static_cast<int>(keys[i])) ? 1u : 0u;
     return counted;
 }
 
@@ -88,7 +103,7 @@ bool runAtOrBeforeColumn(SegData const& data, unsigned column, RunPlace& place)
 {
     lastColumnSearched.store(column, std::memory_order_relaxed);
     std::size_t const blocks =
-        countInFront(data.firstColumns(), data.blockCount(), [column](unsigned first) { return first <= column; });
+        countInFront(data.firstColumns(), data.blockCount(), AtMost{static_cast<int>(column)});
     if (blocks == 0)
         return false;
     place.block = blocks - 1;
@@ -99,7 +114,7 @@ bool runAtOrBeforeColumn(SegData const& data, unsigned column, RunPlace& place)
     __builtin_prefetch(block.len);
 #endif
     unsigned const local = column - data.gapsBeforeBlock(place.block);
-    place.slot = countInBlock(block.start, [local](unsigned start) { return start <= local; }) - 1;
+    place.slot = countInBlock(block.start, AtMost{static_cast<int>(local)}) - 1;
     return true;
 }
 
@@ -107,11 +122,11 @@ bool runAtOrBeforeColumn(SegData const& data, unsigned column, RunPlace& place)
 bool runAtOrBeforeResidue(SegData const& data, unsigned index, RunPlace& place)
 {
     std::size_t const blocks =
-        countInFront(data.firstPositions(), data.blockCount(), [index](unsigned first) { return first <= index; });
+        countInFront(data.firstPositions(), data.blockCount(), AtMost{static_cast<int>(index)});
     if (blocks == 0)
         return false;
     place.block = blocks - 1;
-    place.slot = countInBlock(data.blocks[place.block].pos, [index](unsigned pos) { return pos <= index; }) - 1;
+    place.slot = countInBlock(data.blocks[place.block].pos, AtMost{static_cast<int>(index)}) - 1;
     return true;
 }
 
@@ -119,11 +134,11 @@ bool runAtOrBeforeResidue(SegData const& data, unsigned index, RunPlace& place)
 RunPlace runAtOrAfterResidue(SegData const& data, unsigned index)
 {
     std::size_t const blocks =
-        countInFront(data.firstPositions(), data.blockCount(), [index](unsigned first) { return first < index; });
+        countInFront(data.firstPositions(), data.blockCount(), Below{static_cast<int>(index)});
     if (blocks == 0)
         return RunPlace{0, 0};
     std::size_t const block = blocks - 1;
-    unsigned const slot = countInBlock(data.blocks[block].pos, [index](unsigned pos) { return pos < index; });
+    unsigned const slot = countInBlock(data.blocks[block].pos, Below{static_cast<int>(index)});
     return slot < data.runCounts()[block] ? RunPlace{block, slot} : RunPlace{block + 1, 0};
 }
 
@@ -131,16 +146,102 @@ RunPlace runAtOrAfterResidue(SegData const& data, unsigned index)
 void shiftBlocksFrom(SegData& data, std::size_t first, unsigned delta)
 {
     unsigned* const firstColumns = data.firstColumns();
-    for (std::size_t block = first; block < data.blockCount(); ++block)
+    std::size_t const count = data.blockCount();
+    for (std::size_t block = first; block < count; ++block)
         firstColumns[block] += delta;
+}
+
+// On SSE2 the slot edits below work on all kBlockRuns slots of a block at once, four per
+// instruction, each lane choosing by its slot number, and shift keys between registers: a fixed trip
+// count without branches, where a loop over the slots moves one at a time or calls memmove.
+// Elsewhere they are plain loops.
+#if defined(__SSE2__)
+static_assert(SegData::kBlockRuns % 4 == 0, "a block's arrays are whole SSE2 registers");
+
+// The slot numbers 4 * group .. 4 * group + 3.
+inline __m128i slotNumbers(unsigned group)
+{
+    return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(4 * group)), _mm_setr_epi32(0, 1, 2, 3));
+}
+
+// Per lane: chosen where the mask is set, otherwise other.
+inline __m128i blend(__m128i mask, __m128i chosen, __m128i other)
+{
+    return _mm_or_si128(_mm_and_si128(mask, chosen), _mm_andnot_si128(mask, other));
+}
+#endif
+
+// Adds delta to the occupied slots [first, count) of keys.
+void addToSlots(unsigned (&keys)[SegData::kBlockRuns], unsigned first, unsigned count, unsigned delta)
+{
+#if defined(__SSE2__)
+    __m128i* const lanes = reinterpret_cast<__m128i*>(keys);
+    __m128i const from = _mm_set1_epi32(static_cast<int>(first) - 1);
+    __m128i const to = _mm_set1_epi32(static_cast<int>(count));
+    __m128i const added = _mm_set1_epi32(static_cast<int>(delta));
+    for (unsigned group = 0; group < SegData::kBlockRuns / 4; ++group) {
+        __m128i const numbers = slotNumbers(group);
+        __m128i const inside = _mm_and_si128(_mm_cmpgt_epi32(numbers, from), _mm_cmplt_epi32(numbers, to));
+        __m128i const current = _mm_load_si128(lanes + group);
+        _mm_store_si128(lanes + group, _mm_add_epi32(current, _mm_and_si128(inside, added)));
+    }
+#else
+    for (unsigned i = first; i < count; ++i)
+        keys[i] += delta;
+#endif
+}
+
+// Puts value at slot, moving the slots after it up by one; the last slot's key falls off.
+void insertSlot(unsigned (&keys)[SegData::kBlockRuns], unsigned slot, unsigned value)
+{
+#if defined(__SSE2__)
+    __m128i* const lanes = reinterpret_cast<__m128i*>(keys);
+    __m128i const at = _mm_set1_epi32(static_cast<int>(slot));
+    __m128i const inserted = _mm_set1_epi32(static_cast<int>(value));
+    __m128i previous = _mm_setzero_si128();
+    for (unsigned group = 0; group < SegData::kBlockRuns / 4; ++group) {
+        __m128i const current = _mm_load_si128(lanes + group);
+        // Each lane takes the key of the slot before it.
+        __m128i const moved = _mm_or_si128(_mm_slli_si128(current, 4), _mm_srli_si128(previous, 12));
+        __m128i const numbers = slotNumbers(group);
+        __m128i const after = blend(_mm_cmpeq_epi32(numbers, at), inserted, moved);
+        _mm_store_si128(lanes + group, blend(_mm_cmplt_epi32(numbers, at), current, after));
+        previous = current;
+    }
+#else
+    for (unsigned i = SegData::kBlockRuns - 1; i > slot; --i)
+        keys[i] = keys[i - 1];
+    keys[slot] = value;
+#endif
+}
+
+// Removes slot, moving the slots after it down by one; the last slot gets filler.
+void eraseSlot(unsigned (&keys)[SegData::kBlockRuns], unsigned slot, unsigned filler)
+{
+#if defined(__SSE2__)
+    __m128i* const lanes = reinterpret_cast<__m128i*>(keys);
+    __m128i const at = _mm_set1_epi32(static_cast<int>(slot));
+    unsigned const groups = SegData::kBlockRuns / 4;
+    __m128i current = _mm_load_si128(lanes);
+    for (unsigned group = 0; group < groups; ++group) {
+        __m128i const next =
+            group + 1 < groups ? _mm_load_si128(lanes + group + 1) : _mm_set1_epi32(static_cast<int>(filler));
+        // Each lane takes the key of the slot after it.
+        __m128i const moved = _mm_or_si128(_mm_srli_si128(current, 4), _mm_slli_si128(next, 12));
+        _mm_store_si128(lanes + group, blend(_mm_cmplt_epi32(slotNumbers(group), at), current, moved));
+        current = next;
+    }
+#else
+    for (unsigned i = slot; i + 1 < SegData::kBlockRuns; ++i)
+        keys[i] = keys[i + 1];
+    keys[SegData::kBlockRuns - 1] = filler;
+#endif
 }
 
 // Moves the runs of block from slot first on, and the blocks after it, by delta columns.
 void shiftColumnsFrom(SegData& data, std::size_t block, unsigned first, unsigned delta)
 {
-    SegData::Block& runs = data.blocks[block];
-    for (unsigned slot = first; slot < data.runCounts()[block]; ++slot)
-        runs.start[slot] += delta;
+    addToSlots(data.blocks[block].start, first, data.runCounts()[block], delta);
     shiftBlocksFrom(data, block + 1, delta);
 }
 
@@ -195,15 +296,10 @@ void insertRun(SegData& data, RunPlace place, unsigned pos, unsigned len)
     unsigned const gapsInFront = slot < count     ? runs.start[slot] - runs.pos[slot]
                                  : count == 0     ? 0
                                                   : runs.start[count - 1] - runs.pos[count - 1] + runs.len[count - 1];
-    for (unsigned moved = count; moved > slot; --moved) {
-        runs.pos[moved] = runs.pos[moved - 1];
-        runs.len[moved] = runs.len[moved - 1];
-        runs.start[moved] = runs.start[moved - 1];
-    }
-    runs.pos[slot] = pos;
-    runs.len[slot] = len;
-    runs.start[slot] = pos + gapsInFront;
-    ++data.runCounts()[block];
+    insertSlot(runs.pos, slot, pos);
+    insertSlot(runs.len, slot, len);
+    insertSlot(runs.start, slot, pos + gapsInFront);
+    data.runCounts()[block] = count + 1;
     if (slot == 0)
         data.refreshFirstRun(block, gapsBefore);
     shiftColumnsFrom(data, block, slot + 1, len);
@@ -221,14 +317,11 @@ void eraseRun(SegData& data, RunPlace place, unsigned removed)
     }
     unsigned const gapsBefore = data.gapsBeforeBlock(block);
     SegData::Block& runs = data.blocks[block];
-    for (unsigned slot = place.slot; slot + 1 < count; ++slot) {
-        runs.pos[slot] = runs.pos[slot + 1];
-        runs.len[slot] = runs.len[slot + 1];
-        runs.start[slot] = runs.start[slot + 1] - removed;
-    }
-    runs.pos[count - 1] = runs.start[count - 1] = SegData::kNoKey;
-    runs.len[count - 1] = 0;
-    --data.runCounts()[block];
+    eraseSlot(runs.pos, place.slot, SegData::kNoKey);
+    eraseSlot(runs.len, place.slot, 0);
+    eraseSlot(runs.start, place.slot, SegData::kNoKey);
+    addToSlots(runs.start, place.slot, count - 1, 0u - removed);
+    data.runCounts()[block] = count - 1;
     if (place.slot == 0)
         data.refreshFirstRun(block, gapsBefore);
     shiftBlocksFrom(data, block + 1, 0u - removed);
@@ -244,6 +337,86 @@ SegData& writableData(boost::shared_ptr<SegData const>& data)
         data = boost::make_shared<SegData>(*data);
     // Every SegData is created non-const (make_shared<SegData>), so writing through it is sound.
     return const_cast<SegData&>(*data);
+}
+
+// Where a gap edit in front of residue index goes: the first run in front of a residue at or after
+// it, which is the run to grow or shrink when its pos is index.
+struct GapTarget {
+    unsigned index;
+    RunPlace place;
+};
+
+GapTarget targetOfResidue(SegData const& data, unsigned index)
+{
+    index = std::min(index, data.residues);
+    return GapTarget{index, runAtOrAfterResidue(data, index)};
+}
+
+// The target of the residue at or after column (calcIndexAlign), found with one search by column
+// rather than one by column and one by residue. residueColumn gets that residue's column, or the
+// row's length past the last residue: where the gaps in front of it end.
+GapTarget targetOfColumn(SegData const& data, unsigned column, unsigned& residueColumn)
+{
+    unsigned const total = data.residues + data.gaps;
+    column = std::min(column, total);
+    RunPlace place;
+    if (!runAtOrBeforeColumn(data, column, place)) {
+        residueColumn = column;
+        return GapTarget{column, RunPlace{0, 0}};
+    }
+    unsigned const start = columnOf(data, place);
+    unsigned const pos = data.blocks[place.block].pos[place.slot];
+    unsigned const len = data.blocks[place.block].len[place.slot];
+    if (column - start <= len) {
+        // In the run or on the residue just after it: the run in front of pos.
+        residueColumn = start + len;
+        return GapTarget{pos, place};
+    }
+    residueColumn = column;
+    bool const lastInBlock = place.slot + 1 == data.runCounts()[place.block];
+    RunPlace const next = lastInBlock ? RunPlace{place.block + 1, 0} : RunPlace{place.block, place.slot + 1};
+    return GapTarget{column - (start - pos) - len, next};
+}
+
+// Adds count gaps at target, clamped to kMaxTotalLength; returns the number added.
+unsigned addGaps(boost::shared_ptr<SegData const>& handle, GapTarget const& target, unsigned count)
+{
+    SegData const& old = dataOf(handle);
+    unsigned const total = old.residues + old.gaps;
+    count = std::min(count, total >= SeqAlign::kMaxTotalLength ? 0u : SeqAlign::kMaxTotalLength - total);
+    if (count == 0)
+        return 0;
+    RunPlace const place = target.place;
+    SegData& edited = writableData(handle);
+    if (place.block < edited.blockCount() && edited.blocks[place.block].pos[place.slot] == target.index) {
+        edited.blocks[place.block].len[place.slot] += count;
+        shiftColumnsFrom(edited, place.block, place.slot + 1, count);
+    } else {
+        insertRun(edited, place, target.index, count);
+    }
+    edited.gaps += count;
+    edited.leading += target.index == 0 ? count : 0;
+    edited.trailing += target.index == edited.residues ? count : 0;
+    return count;
+}
+
+// Removes up to count gaps from the run in front of target's residue; returns the number removed.
+unsigned takeGaps(boost::shared_ptr<SegData const>& handle, GapTarget const& target, unsigned count)
+{
+    SegData const& old = dataOf(handle);
+    RunPlace const place = target.place;
+    if (count == 0 || place.block == old.blockCount() || old.blocks[place.block].pos[place.slot] != target.index)
+        return 0;
+    unsigned const removed = std::min(count, old.blocks[place.block].len[place.slot]);
+    SegData& edited = writableData(handle);
+    if ((edited.blocks[place.block].len[place.slot] -= removed) == 0)
+        eraseRun(edited, place, removed);
+    else
+        shiftColumnsFrom(edited, place.block, place.slot + 1, 0u - removed);
+    edited.gaps -= removed;
+    edited.leading -= target.index == 0 ? removed : 0;
+    edited.trailing -= target.index == edited.residues ? removed : 0;
+    return removed;
 }
 
 } // namespace
@@ -331,42 +504,36 @@ unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
 
 unsigned SeqAlign::Segment::insertGap(unsigned index, unsigned count)
 {
-    SegData const& old = dataOf(data_);
-    unsigned const total = old.residues + old.gaps;
-    count = std::min(count, total >= kMaxTotalLength ? 0u : kMaxTotalLength - total);
-    if (count == 0)
-        return 0;
-    index = std::min(index, old.residues);
-    SegData& edited = writableData(data_);
-    RunPlace const place = runAtOrAfterResidue(edited, index);
-    if (place.block < edited.blockCount() && edited.blocks[place.block].pos[place.slot] == index) {
-        edited.blocks[place.block].len[place.slot] += count;
-        shiftColumnsFrom(edited, place.block, place.slot + 1, count);
-    } else {
-        insertRun(edited, place, index, count);
-    }
-    edited.gaps += count;
-    edited.leading += index == 0 ? count : 0;
-    edited.trailing += index == edited.residues ? count : 0;
-    return count;
+    return addGaps(data_, targetOfResidue(dataOf(data_), index), count);
 }
 
 unsigned SeqAlign::Segment::removeGap(unsigned index, unsigned count)
 {
-    SegData const& old = dataOf(data_);
-    index = std::min(index, old.residues);
-    RunPlace const place = runAtOrAfterResidue(old, index);
-    if (count == 0 || place.block == old.blockCount() || old.blocks[place.block].pos[place.slot] != index)
-        return 0;
-    unsigned const removed = std::min(count, old.blocks[place.block].len[place.slot]);
-    SegData& edited = writableData(data_);
-    if ((edited.blocks[place.block].len[place.slot] -= removed) == 0)
-        eraseRun(edited, place, removed);
-    else
-        shiftColumnsFrom(edited, place.block, place.slot + 1, 0u - removed);
-    edited.gaps -= removed;
-    edited.leading -= index == 0 ? removed : 0;
-    edited.trailing -= index == edited.residues ? removed : 0;
+    return takeGaps(data_, targetOfResidue(dataOf(data_), index), count);
+}
+
+unsigned SeqAlign::Segment::insertGapAtColumn(unsigned column, unsigned count)
+{
+    unsigned firstNew = 0;
+    return insertGapAtColumn(column, count, firstNew);
+}
+
+unsigned SeqAlign::Segment::removeGapAtColumn(unsigned column, unsigned count)
+{
+    unsigned firstRemoved = 0;
+    return removeGapAtColumn(column, count, firstRemoved);
+}
+
+unsigned SeqAlign::Segment::insertGapAtColumn(unsigned column, unsigned count, unsigned& firstNew)
+{
+    return addGaps(data_, targetOfColumn(dataOf(data_), column, firstNew), count);
+}
+
+unsigned SeqAlign::Segment::removeGapAtColumn(unsigned column, unsigned count, unsigned& firstRemoved)
+{
+    unsigned runEnd = 0;
+    unsigned const removed = takeGaps(data_, targetOfColumn(dataOf(data_), column, runEnd), count);
+    firstRemoved = runEnd - removed;
     return removed;
 }
 
@@ -378,6 +545,7 @@ bool SeqAlign::Segment::operator==(Segment const& other) const
 namespace detail {
 
 const unsigned SegData::kBlockRuns;
+const unsigned SegData::kBuiltRuns;
 const unsigned SegData::kNoKey;
 
 SegData::Block::Block()
@@ -454,7 +622,7 @@ void prefetchBlockAtLastColumn(SegData const& row)
 #if defined(__GNUC__)
     unsigned const column = lastColumnSearched.load(std::memory_order_relaxed);
     std::size_t const blocks =
-        countInFront(row.firstColumns(), row.blockCount(), [column](unsigned first) { return first <= column; });
+        countInFront(row.firstColumns(), row.blockCount(), AtMost{static_cast<int>(column)});
     if (blocks == 0)
         return;
     SegData::Block const& block = row.blocks[blocks - 1];
@@ -468,7 +636,7 @@ void prefetchBlockAtLastColumn(SegData const& row)
 
 void SegmentBuilder::reserve(std::size_t runs)
 {
-    std::size_t const blocks = (runs + SegData::kBlockRuns - 1) / SegData::kBlockRuns;
+    std::size_t const blocks = (runs + SegData::kBuiltRuns - 1) / SegData::kBuiltRuns;
     data_.blocks.reserve(blocks);
     firstColumns_.reserve(blocks);
     firstPositions_.reserve(blocks);
@@ -497,7 +665,7 @@ void SegmentBuilder::addGaps(unsigned count)
             return;
         }
     }
-    if (data_.blocks.empty() || runCounts_.back() == SegData::kBlockRuns) {
+    if (data_.blocks.empty() || runCounts_.back() == SegData::kBuiltRuns) {
         data_.blocks.emplace_back();
         firstColumns_.push_back(data_.residues + data_.gaps);
         firstPositions_.push_back(data_.residues);

@@ -264,18 +264,32 @@ public:
         unsigned const size = static_cast<unsigned>(reference_.rows.size());
         unsigned const row = pick(size + (size == 0 ? 0 : 1));   // now and then a missing row
         switch (pick(18)) {
-        case 0:
-        case 1: {
+        case 0: {
             unsigned const index = pick(30), count = pick(5);
             log << "insertGap " << index << ' ' << count << ' ' << row;
             EXPECT_EQ(referenceInsertGap(index, count, row), alignment_->insertGap(index, count, row)) << log.str();
             break;
         }
-        case 2:
-        case 3: {
+        case 1: {
+            unsigned const column = pick(35), count = pick(5);
+            log << "insertGapAtColumn " << column << ' ' << count << ' ' << row;
+            EXPECT_EQ(referenceInsertGap(referenceIndexOfColumn(column, row), count, row),
+                      alignment_->insertGapAtColumn(column, count, row))
+                << log.str();
+            break;
+        }
+        case 2: {
             unsigned const index = pick(30), count = pick(5);
             log << "removeGap " << index << ' ' << count << ' ' << row;
             EXPECT_EQ(referenceRemoveGap(index, count, row), alignment_->removeGap(index, count, row)) << log.str();
+            break;
+        }
+        case 3: {
+            unsigned const column = pick(35), count = pick(5);
+            log << "removeGapAtColumn " << column << ' ' << count << ' ' << row;
+            EXPECT_EQ(referenceRemoveGap(referenceIndexOfColumn(column, row), count, row),
+                      alignment_->removeGapAtColumn(column, count, row))
+                << log.str();
             break;
         }
         case 4: {
@@ -432,6 +446,12 @@ private:
         if (reference_.insertionRow != Alignment::kAppend && reference_.insertionRow >= at)
             reference_.insertionRow = at + 1;
         alignment_->insertSequence(sequence, row, pad);
+    }
+
+    // The residue a column names in a row, as calcIndexAlign gives it; 0 for a missing row.
+    unsigned referenceIndexOfColumn(unsigned column, unsigned row) const
+    {
+        return row < reference_.rows.size() ? reference_.rows[row].indexOfColumn(column) : 0;
     }
 
     unsigned referenceInsertGap(unsigned index, unsigned count, unsigned row)

@@ -79,7 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
         GapEditCase{"remove shrinks an entry over the run", "AC--GT", {{0, 1, 4}}, [](Alignment& a) { return a.removeGap(2, 2, 0); },
                     2, "ACGT", "(0,1,2)", "(0,1,2)"},
         GapEditCase{"remove drops an entry inside the run", "A---C", {{0, 2, 1}}, [](Alignment& a) { return a.removeGap(1, 3, 0); },
-                    3, "AC", "", ""}));
+                    3, "AC", "", ""},
+        GapEditCase{"insert at a column inside a run goes at its end", "A--CG", {{0, 2, 2}},
+                    [](Alignment& a) { return a.insertGapAtColumn(1, 2, 0); }, 2, "A----CG", "(0,2,4)", "(0,1,1)"},
+        GapEditCase{"insert at a residue column shifts it", "AC-G", {{0, 1, 3}},
+                    [](Alignment& a) { return a.insertGapAtColumn(1, 1, 0); }, 1, "A-C-G", "(0,1,4)", "(0,1,2)"},
+        GapEditCase{"insert at a column past the end trails", "AC", {}, [](Alignment& a) { return a.insertGapAtColumn(7, 2, 0); },
+                    2, "AC--", "", ""},
+        GapEditCase{"remove at a column inside a run takes its last gaps", "A---CG", {{0, 3, 2}},
+                    [](Alignment& a) { return a.removeGapAtColumn(1, 2, 0); }, 2, "A-CG", "(0,2,1)", "(0,1,1)"},
+        GapEditCase{"remove at a residue without a run in front", "A-CG", {}, [](Alignment& a) { return a.removeGapAtColumn(3, 1, 0); },
+                    0, "A-CG", "", ""},
+        GapEditCase{"remove at a column on a missing row", "A-CG", {}, [](Alignment& a) { return a.removeGapAtColumn(1, 1, 2); },
+                    0, "A-CG", "", ""}));
 
 // One row, a column edit, and the row and selection it leaves; undo must restore all.
 struct ColumnEditCase {

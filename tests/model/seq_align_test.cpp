@@ -144,6 +144,33 @@ TEST(Segment, RandomGapEditsAgreeWithAPlainRow)
     }
 }
 
+// The column forms against the index forms at every column of a row of several blocks of runs,
+// with leading and trailing gaps: in a run, on the residue after one, between runs, past the end.
+// Removing more than a run holds takes the whole run away.
+TEST(Segment, ColumnFormsEditAsTheIndexFormsAtThatColumnsResidue)
+{
+    std::mt19937 random(23);
+    std::string row = "--";
+    for (unsigned column = 0; column < 240; ++column)
+        row += random() % 3 == 0 ? '-' : 'R';
+    row += "---";
+    SeqAlign::Segment const segment = static_cast<SeqAlign const&>(makeAlignment({row})->layout)[0];
+    for (unsigned column = 0; column <= row.size() + 1; ++column) {
+        unsigned const index = segment.calcIndexAlign(column);
+        for (unsigned const count : {2u, 1000u}) {
+            SCOPED_TRACE("column " + std::to_string(column) + ", count " + std::to_string(count));
+            SeqAlign::Segment byColumn = segment, byIndex = segment;
+            ASSERT_EQ(byIndex.insertGap(index, count), byColumn.insertGapAtColumn(column, count));
+            ASSERT_EQ(textOf(byIndex), textOf(byColumn));
+            ASSERT_EQ(byIndex, byColumn);
+            byColumn = byIndex = segment;
+            ASSERT_EQ(byIndex.removeGap(index, count), byColumn.removeGapAtColumn(column, count));
+            expectSegmentMatches(textOf(byIndex), byColumn);
+            ASSERT_EQ(textOf(segment), row);
+        }
+    }
+}
+
 TEST(Segment, CountsLeadingAndTrailingGaps)
 {
     boost::shared_ptr<Marl::Alignment> const alignment = makeAlignment({"--AC-G---", "AC", "---"});

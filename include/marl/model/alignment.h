@@ -118,6 +118,10 @@ public:
     // O(log g + g + e_row)
     unsigned insertGap(unsigned index, unsigned count, unsigned row);
     unsigned removeGap(unsigned index, unsigned count, unsigned row);
+    // Extra: the same in front of the residue at or after column (calcIndexAlign): one search of
+    // the row where the index forms, given a column, take three. Same costs.
+    unsigned insertGapAtColumn(unsigned column, unsigned count, unsigned row);
+    unsigned removeGapAtColumn(unsigned column, unsigned count, unsigned row);
 
     // Row r takes layout[r] when its residue count fits; other rows keep theirs. Rows whose
     // segment already is layout[r]'s shared data are left as they are. Never throws but
@@ -211,6 +215,11 @@ private:
     void refreshProjections(std::vector<unsigned> const& rows);
     // Refreshes the row's projection, or every projection when a selection call deferred it.
     void refreshAfterEdit(unsigned row);
+    // A gap edit of row: edit(segment, column) changes a copy of the row's segment and returns
+    // the gaps it added (adding) or removed, setting column to their first column before the
+    // edit. A change is kept, with the row's entries moved by it. O(e_row) besides the edit
+    template <typename Edit>
+    unsigned editGaps(unsigned row, bool adding, Edit edit);
     // Keeps a row-number insertionRow within size().
     void clampInsertionRow();
     bool isMember(Sequence const* sequence) const;   // O(256)

@@ -58,6 +58,11 @@ public:
         // Removes min(count, g) gaps from the run in front of residue index (its last columns).
         // Returns the number removed. O(log g + g/16) in place, O(g) when the data is shared.
         unsigned removeGap(unsigned index, unsigned count);
+        // Extra: insertGap(calcIndexAlign(column), count) and removeGap(calcIndexAlign(column),
+        // count), with one search by column instead of one by column and one by residue. Same
+        // costs.
+        unsigned insertGapAtColumn(unsigned column, unsigned count);
+        unsigned removeGapAtColumn(unsigned column, unsigned count);
         // Same residue count and the same runs; shared data compares by pointer first.
         bool operator==(Segment const& other) const;
         bool operator!=(Segment const& other) const { return !(*this == other); }
@@ -66,6 +71,10 @@ public:
         friend class SeqAlign;
         friend class Alignment;
         explicit Segment(boost::shared_ptr<detail::SegData const> data);
+        // The column forms, also giving the first column of the gaps added or removed (their
+        // columns before the edit), which the alignment moves its selection by.
+        unsigned insertGapAtColumn(unsigned column, unsigned count, unsigned& firstNew);
+        unsigned removeGapAtColumn(unsigned column, unsigned count, unsigned& firstRemoved);
         // The runs; a static empty one when the handle is null.
         detail::SegData const& data() const;
         boost::shared_ptr<detail::SegData const> data_;
