@@ -181,8 +181,8 @@ void keepBlocksAfterPaste(boost::shared_ptr<Alignment>& alignment, unsigned row,
     if (pasted.columnGrowth == 0 || !alignment->getLastFixedPos(row, lastFixed))
         return;
     if (pasted.columnGrowth < 0) {
-        alignment->insertGapAtColumn(pasted.column + pasted.insertedColumns, static_cast<unsigned>(-pasted.columnGrowth),
-                                     row);
+        alignment->insertGapAtColumn(pasted.column + pasted.insertedColumns,
+                                     static_cast<unsigned>(-pasted.columnGrowth), row);
         return;
     }
     int first = static_cast<int>(row), last = first;
