@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <map>
 
 namespace Marl {
 namespace Cmd {
@@ -121,6 +122,24 @@ void keepBlocksAfterTyping(Alignment& alignment, unsigned row, unsigned column, 
             return;
         }
     }
+}
+
+// Whether pasting text of width columns at most could take a row past the longest length the
+// model allows: into row at a cell when ranges is empty, else into each range's row once per
+// range. The model would refuse such a paste half-way, after other ranges went in, so the paste
+// is refused whole. An upper bound: a replaced range gives its columns back.
+bool mayOutgrowARow(Alignment const& alignment, Selection const& ranges, unsigned row, std::size_t width)
+{
+    std::map<unsigned, std::uint64_t> growth;
+    if (ranges.size() == 0)
+        growth[row] = width;
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        growth[ranges[i].row] += width;
+    for (auto const& rowGrowth : growth)
+        if (isEditableRow(alignment, rowGrowth.first) &&
+            alignment.getTotalLength(rowGrowth.first) + rowGrowth.second > SeqAlign::kMaxTotalLength)
+            return true;
+    return false;
 }
 
 // What replacing some cells of a row by the pasted text did to the row.
@@ -227,8 +246,16 @@ bool AlignInsertResidue::execute()
     return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
         if (!isEditableCell(*alignment, row, column))
             return false;
+        // A row of the longest length takes the residue only in place of a selected run: the
+        // model would refuse the insertion after the run was cut. Refused with the selection kept.
+        bool const rowIsFull = alignment->getTotalLength(row) >= SeqAlign::kMaxTotalLength;
+        Selection const selectionBefore = rowIsFull ? alignment->selection : Selection();
         restoreSelection(*alignment, savedSelection);
         ColumnRange const run = selectedRun(*alignment, row, column);
+        if (rowIsFull && run.length == 0) {
+            restoreSelection(*alignment, selectionBefore);
+            return false;
+        }
         cutDelta.reset();
         if (run.length > 0) {
             alignment->removeSelection(run.start, run.length, row, true, boost::any());
@@ -295,6 +322,8 @@ bool AlignPasteResidues::execute()
 {
     return executeOnAlignment(descriptor, executed, [this](boost::shared_ptr<Alignment>& alignment) {
         if (savedSelection.empty() && !isEditableCell(*alignment, row, column))
+            return false;
+        if (mayOutgrowARow(*alignment, savedSelection, row, text.size()))
             return false;
         layoutSnapshot = alignment->layout;
         savedFixedBlocks = alignment->fixedBlocks;

@@ -291,6 +291,38 @@ TEST(ResidueInsertion, RefusesPositionsOutsideEditableRows)
     }
 }
 
+// A row of the longest length the model allows takes no further column: both commands refuse
+// with nothing changed (the model would throw half-way, after the selected run was cut), while
+// typing over a selected run keeps the length and goes ahead.
+TEST(ResidueInsertion, RefuseToGrowARowOfTheLongestLength)
+{
+    unsigned const longest = Marl::SeqAlign::kMaxTotalLength;
+    AlignmentPtr const alignment = makeAlignment({"ACGT", "AC"});
+    ASSERT_EQ(longest - 4, alignment->insertGap(0, longest, 0));
+    std::unique_ptr<Marl::Command> refused[] = {
+        std::unique_ptr<Marl::Command>(new AlignInsertResidue(alignment->getDescriptor(), 'N', longest - 2, 0)),
+        std::unique_ptr<Marl::Command>(new AlignPasteResidues(alignment->getDescriptor(), "NN", longest - 2, 0))};
+    alignment->addSelection(0, 1, 1, true, boost::any());
+    Marl::SeqAlign const layoutBefore = alignment->layout;
+    std::string const selectionBefore = selectionText(alignment->selection);
+    for (std::unique_ptr<Marl::Command>& command : refused) {
+        EXPECT_FALSE(command->execute()) << command->getName();
+        EXPECT_TRUE(command->canExecute()) << command->getName();
+        EXPECT_EQ("ACGT", alignment->getSequence(0)->getSequenceData()) << command->getName();
+        EXPECT_TRUE(alignment->layout == layoutBefore) << command->getName();
+        EXPECT_EQ(selectionBefore, selectionText(alignment->selection)) << command->getName();
+    }
+
+    alignment->addSelection(longest - 2, 1, 0, true, boost::any());
+    AlignInsertResidue typing(alignment->getDescriptor(), 'N', longest - 2, 0);
+    ASSERT_TRUE(typing.execute());
+    EXPECT_EQ("ACNT", alignment->getSequence(0)->getSequenceData());
+    EXPECT_EQ(longest, alignment->getTotalLength(0));
+    ASSERT_TRUE(typing.undo());
+    EXPECT_EQ("ACGT", alignment->getSequence(0)->getSequenceData());
+    EXPECT_TRUE(alignment->layout == layoutBefore);
+}
+
 // Both commands even the row lengths; undo gives back ragged rows as they were.
 TEST(ResidueInsertion, UndoGivesBackRaggedRowsExactly)
 {

@@ -29,8 +29,9 @@ namespace Cmd {
 // Inserts residue at column of row, replacing the selected run of that row that holds the column
 // or ends just left of it. Captures the selection, fixed blocks and layout at construction and
 // re-applies the captured selection at every execute, so a redo replaces the same run. A column
-// equal to the row's total length appends; a row out of range, a missing or excluded sequence
-// or a column beyond the row is refused. Execute notifies nothing; undo notifies
+// equal to the row's total length appends; a row out of range, a missing or excluded sequence,
+// a column beyond the row, or a row of SeqAlign::kMaxTotalLength columns with no selected run to
+// replace is refused, with nothing changed. Execute notifies nothing; undo notifies
 // alignmentChanged. Undo before any insertion returns false.
 class MARL_EXPORT AlignInsertResidue : public Command {
 public:
@@ -61,7 +62,9 @@ private:
 // range and missing or excluded sequences are skipped. A row with fixed blocks takes gaps so
 // that its blocks keep their columns, and the gap processor gives the other rows of the blocks
 // the same gaps. Every captured range replaces the cells it selected, whatever the other ranges'
-// edits did. Notifies alignmentChanged at execute and undo. A redo puts back the same
+// edits did. Refused, with nothing changed, when a row it pastes into could outgrow
+// SeqAlign::kMaxTotalLength (each range counted as adding the whole text). Notifies
+// alignmentChanged at execute and undo. A redo puts back the same
 // chain-break feature objects that the first execute created.
 class MARL_EXPORT AlignPasteResidues : public Command {
 public:
