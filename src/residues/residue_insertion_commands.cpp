@@ -18,7 +18,6 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
-#include <map>
 
 namespace Marl {
 namespace Cmd {
@@ -127,18 +126,23 @@ void keepBlocksAfterTyping(Alignment& alignment, unsigned row, unsigned column, 
 // Whether pasting text of width columns at most could take a row past the longest length the
 // model allows: into row at a cell when ranges is empty, else into each range's row once per
 // range. The model would refuse such a paste half-way, after other ranges went in, so the paste
-// is refused whole. An upper bound: a replaced range gives its columns back.
+// is refused whole. An upper bound: a replaced range gives its columns back. O(E)
 bool mayOutgrowARow(Alignment const& alignment, Selection const& ranges, unsigned row, std::size_t width)
 {
-    std::map<unsigned, std::uint64_t> growth;
-    if (ranges.size() == 0)
-        growth[row] = width;
-    for (std::size_t i = 0; i < ranges.size(); ++i)
-        growth[ranges[i].row] += width;
-    for (auto const& rowGrowth : growth)
-        if (isEditableRow(alignment, rowGrowth.first) &&
-            alignment.getTotalLength(rowGrowth.first) + rowGrowth.second > SeqAlign::kMaxTotalLength)
+    auto const outgrows = [&alignment](unsigned target, std::uint64_t growth) {
+        return target < alignment.size() &&
+               alignment.getTotalLength(target) + growth > SeqAlign::kMaxTotalLength &&
+               isEditableRow(alignment, target);
+    };
+    if (ranges.empty())
+        return outgrows(row, width);
+    // The ranges are sorted by row, so each row's ranges are one stretch of them.
+    for (std::size_t first = 0, next = 0; first < ranges.size(); first = next) {
+        while (next < ranges.size() && ranges[next].row == ranges[first].row)
+            ++next;
+        if (outgrows(ranges[first].row, (next - first) * width))
             return true;
+    }
     return false;
 }
 
