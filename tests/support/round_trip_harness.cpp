@@ -5,6 +5,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <exception>
@@ -850,12 +851,14 @@ std::string blocksLeftBehind(BlockCoverage const& before, Marl::Alignment const&
                 break;
             }
             Marl::SeqAlign::Segment const& now = alignment.layout[static_cast<unsigned>(row)];
-            for (unsigned long long column = block.startColumn;
-                 even && column <= block.endColumn && column < segment.getTotalLength(); ++column) {
-                if (segment.isGapAlign(static_cast<unsigned>(column)))
-                    continue;
-                unsigned const index = segment.calcIndexAlign(static_cast<unsigned>(column));
-                long long const moved = static_cast<long long>(now.calcIndexSeq(index)) - static_cast<long long>(column);
+            // The residues under the block, by index: a block may span millions of gap columns.
+            unsigned long long const end = std::min<unsigned long long>(block.endColumn + 1ull, segment.getTotalLength());
+            if (block.startColumn >= end)
+                continue;
+            unsigned const last = segment.calcIndexAlign(static_cast<unsigned>(end));
+            for (unsigned index = segment.calcIndexAlign(block.startColumn); even && index < last; ++index) {
+                long long const moved = static_cast<long long>(now.calcIndexSeq(index)) -
+                                        static_cast<long long>(segment.calcIndexSeq(index));
                 even = !anyResidue || moved == shift;
                 shift = moved;
                 anyResidue = true;
