@@ -476,18 +476,8 @@ bool SeqAlign::Segment::isGapAlign(unsigned column) const
 
 unsigned SeqAlign::Segment::calcIndexAlign(unsigned column) const
 {
-    SegData const& row = dataOf(data_);
-    if (column >= row.residues + row.gaps)
-        return row.residues;
-    RunPlace place;
-    if (!runAtOrBeforeColumn(row, column, place))
-        return column;
-    unsigned const start = columnOf(row, place);
-    unsigned const pos = row.blocks[place.block].pos[place.slot];
-    unsigned const len = row.blocks[place.block].len[place.slot];
-    if (column - start < len)
-        return pos;
-    return column - (start - pos) - len;
+    unsigned residueColumn = 0;
+    return targetOfColumn(dataOf(data_), column, residueColumn).index;
 }
 
 unsigned SeqAlign::Segment::calcIndexSeq(unsigned index) const
